@@ -1,0 +1,82 @@
+// Wanderer: the behaviour every animal clip shares. It walks at random inside a fixed
+// rectangle of its page, one unit per frame, faces the way it walks, stands still now and
+// then, and stops for a reaction when tapped. The 44 animal classes differ only in looks
+// (a table), and Ani5 also in its tap handling.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/clip.h"
+#include "engine/runtime.h"
+
+namespace zoo {
+
+// How one animal class looks and reacts.
+struct AnimalLook {
+  const char* className;  // "Ani1", "Kaba2", ...
+  const char* picture;    // emoji picture, facing left ("emoji/hippo")
+  double size;            // drawn size in stage units
+  int reactionLength;     // 30 or 40 states of TapReaction
+  bool tapAlwaysStops;    // Ani5: a tap during the reaction does not resume the walk
+  const char* decor;      // picture worn in the second look ("emoji/crown"), or nullptr
+  const char* mark;       // picture that pops up over the head in the tap reaction ("emoji/heart")
+  double headX, headY;    // top of the head, in sizes from the feet (x to the right, y down: negative)
+  double feet;            // height of the feet in the picture, as a share of its box from the top
+};
+
+// The look of a class by name, or nullptr.
+const AnimalLook* findAnimalLook(std::string_view className);
+// Every class, in area order (Ani1, Kaba2, Kaba3, Ani2, ...).
+std::span<const AnimalLook> allAnimalLooks();
+
+class Wanderer : public Clip {
+ public:
+  static constexpr double kLeft = 200, kRight = 450, kTop = 300, kBottom = 500;
+  static constexpr int kWalkPhase = 100, kStandPhase = 60;
+  static constexpr int kLooks = 2;  // states of zm: first look, second look
+
+  Wanderer(Runtime& rt, const AnimalLook& look);
+
+  const AnimalLook& look;
+  double moveX = 1;
+  double moveY = 1;
+  int count = 0;  // frames left in the current phase (the tap reaction sets it)
+
+  // The body and tap target (state 1 first look, 2 second look) and its current look clip
+  // (named states "lm" walking, "ls" standing, "la" reaction).
+  Clip& zm() const { return *zm_; }
+  Clip* k1() const;
+
+  // The per-frame step: count down or draw a phase, move one unit, turn at the bounds.
+  void moveStage();
+  // Tap on zm: stops a walking animal for its reaction; a stopped one walks on (Ani5: always stops).
+  void zmBtnClick();
+  // Stops the walk (detaches the per-frame step).
+  void Pause();
+  // Walks again (attaches the per-frame step; attaching twice keeps one).
+  void unPause();
+  // The app's notifications: away pauses, back resumes.
+  void onDeactivate() { Pause(); }
+  void onActivate() { unPause(); }
+  // True while the per-frame step is attached.
+  bool walking() const;
+
+ protected:
+  void onEnterState(int state) override;
+
+ private:
+  std::unique_ptr<DisplayObject> makeLookClip(bool secondLook);
+  void showLook(const char* label);
+
+  Runtime& rt_;
+  Clip* zm_ = nullptr;
+  const char* currentLook_;  // the label k1 shows; a fresh k1 (new look of zm) starts there
+};
+
+// Creates the animal of a class ("Ani1" ... "Kuma3"); nullptr for an unknown name.
+std::unique_ptr<Wanderer> makeAnimal(Runtime& rt, std::string_view className);
+
+}  // namespace zoo

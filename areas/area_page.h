@@ -1,0 +1,89 @@
+// AreaPage: one of the fifteen animal enclosures (area N is page N+1, level2 ... level16).
+// It owns the area's level and tier, turns them into visitors per second, shows the rate,
+// the tier gauge, the crowd and the animals of the tier, and opens the area's windows.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/clip.h"
+#include "engine/runtime.h"
+#include "save/save_record.h"
+
+namespace zoo {
+
+struct AreaInfo;
+class GameScreen;
+class LevelUpWindow;
+class TierWindow;
+class TierUpEffect;
+class Wanderer;
+class Text;
+namespace ui {
+class PressButton;
+}
+
+class AreaPage : public Clip {
+ public:
+  AreaPage(Runtime& rt, int area);
+  ~AreaPage() override;
+
+  const AreaInfo& info;
+  int area() const;
+
+  // The area's level (save key aniNLv) and tier (aniNber), rates cN and ccN.
+  int aniLv = 0;
+  int aniBer = 0;
+  double c = 0;
+  double cc = 0;
+  int aflag = 0;
+  std::array<Wanderer*, 3> ani{};  // ani1, ani2, ani3 (area 3: no third)
+
+  SaveRecord so;
+  GameScreen* game() const;  // the page's parent
+
+  // Children placed by the page's looks.
+  ui::PressButton* levupBtn = nullptr;
+  ui::PressButton* berupBtn = nullptr;
+  ui::PressButton* tuikaBtn = nullptr;  // areas 6-15 only
+  Clip* gauge = nullptr;                // states 1..5
+  Clip* kyaku = nullptr;                // one state per level, clamped
+  DisplayObject* gg = nullptr;          // backdrop
+  Text* seTextField = nullptr;
+  LevelUpWindow* winLev = nullptr;
+  TierWindow* winBer = nullptr;
+  TierUpEffect* winTwitte = nullptr;
+
+  void SetUP();
+  void Pause();
+  void unPause();
+  void levupBtnClick();
+  void berupBtnClick();
+  void tuikaBtnClick();
+  void displayListDepthOrder();
+  void playClickSound();
+
+  Runtime& runtime() const { return rt_; }
+  // The tier by which the animals and the rate are chosen: areas 1-5 count a tier below 1 as 1.
+  int effectiveTier() const;
+  // True while a locked area (6-15) has not had its first animal bought.
+  bool notOpened() const;
+  // Shows the page's buttons again as a closing window leaves them: the add-animal button
+  // alone on a locked area not yet opened, otherwise the level-up and tier buttons.
+  void showButtonsAfterWindow();
+
+ protected:
+  void onEnterState(int state) override;
+
+ private:
+  void start();
+  void buildLooks();
+  void showAnimals();
+  void showAnimal(int i);
+  void attachPageHandlers();
+  Runtime& rt_;
+  // Animals created at start and not yet shown: added to the page the first time their tier asks.
+  std::array<std::unique_ptr<Wanderer>, 3> waiting_;
+};
+
+}  // namespace zoo

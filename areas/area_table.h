@@ -1,0 +1,35 @@
+// The fifteen areas: one table of per-area constants for the one page design.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace zoo {
+
+struct AreaInfo {
+  int area;               // 1..15
+  double base;            // level rate before any level
+  double factor;          // the level rate grows by this once per level
+  bool openAtStart;       // areas 1-5: open from the first start; 6-15: opened by a first purchase
+  const char* animals[3]; // animal classes of ani1, ani2, ani3 (area 3: no third)
+  const char* name;       // the area's name shown on its page
+  const char* backdrop;   // enclosure picture
+  double levelPrice;      // price of the first level bought (level 1 -> 2)
+  std::array<double, 5> tierPrices;  // index t: price of step t -> t+1 (index 0 only for areas 6-15)
+  const char* emoji;          // the area's animal picture, for its badge and its add-animal button
+  const char* unlockWording;  // tier window: "集客力" + level + this, while a step is locked by level
+  const char* maxTitle;       // tier window title at the last tier
+};
+
+inline constexpr int kAreas = 15;
+
+// Area n (1..15).
+const AreaInfo& areaInfo(int area);
+
+// Tier multipliers ×1, ×2, ×10, ×20, ×100 for tiers 1..5 (0 for tier 0).
+double tierMultiplier(int tier);
+
+// Level needed to buy step t -> t+1 (t = 1..4): 10, 20, 100, 200; 0 for the first animal.
+int tierStepLevel(int tier);
+
+}  // namespace zoo

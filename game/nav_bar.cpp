@@ -1,0 +1,86 @@
+#include "game/nav_bar.h"
+
+#include "app/app_root.h"
+#include "app/info_panel.h"
+#include "areas/area_page.h"
+#include "areas/area_table.h"
+#include "areas/level_up_window.h"
+#include "areas/tier_window.h"
+#include "game/game_screen.h"
+#include "game/ui.h"
+#include "game/video_button.h"
+
+namespace zoo {
+
+namespace {
+constexpr double kBarY = 862;
+constexpr double kBarH = 98;
+const char* const kTips[] = {
+    "小提示：集客力达到10、20、100、200级可以提升倍率",
+    "小提示：离开游戏的时间按三十分之一计算游客",
+    "小提示：每150秒可以看一次视频，获得50,000金币",
+    "小提示：左右滑动屏幕可以切换动物区",
+};
+}  // namespace
+
+NavBar::NavBar(Runtime& rt, GameScreen& game) : Clip("st", GameScreen::kPages), rt_(rt), game_(game) {
+  y = kBarY;
+  auto bar = std::make_unique<Shape>(640, kBarH, ui::kWood, 0);
+  bar->fillBottom = ui::kWoodDark;
+  addChild(std::move(bar));
+  auto trim = std::make_unique<Shape>(640, 6, 0xf3d9a4ff, 0);
+  addChild(std::move(trim));
+  auto txt = ui::makeText("pageText", "", 150, 72, 340, 24, 18, 0xffe9a8ff);
+  pageText_ = txt.get();
+  addChild(std::move(txt));
+  auto right = std::make_unique<ui::PressButton>("rightBtn", "◀", 110, 66, ui::kBlueButton, 36);
+  right->x = 16;
+  right->y = 12;
+  rightBtn = &add(std::move(right));
+  auto left = std::make_unique<ui::PressButton>("leftBtn", "▶", 110, 66, ui::kBlueButton, 36);
+  left->x = 640 - 16 - 110;
+  left->y = 12;
+  leftBtn = &add(std::move(left));
+  auto video = std::make_unique<VideoButton>();
+  video->x = (640 - 236) / 2;
+  video->y = 4;
+  homeBtn = &add(std::move(video));
+}
+
+void NavBar::closeWindowsOf(int page) {
+  if (page < 2 || page > GameScreen::kPages) return;
+  AreaPage* a = pObject ? pObject->areaPage(page - 1) : nullptr;
+  if (!a) return;
+  if (a->winLev && a->winLev->flag) a->winLev->WinC();
+  if (a->winBer && a->winBer->flag) a->winBer->WinC();
+}
+
+void NavBar::onEnterState(int s) {
+  if (s == 1) {
+    parentObject = game_.parentObject;
+    pObject = &game_;
+    stop();
+  }
+  if (s == 1) {
+    rightBtn->visible = false;
+  } else if (s == GameScreen::kPages) {
+    leftBtn->visible = false;
+  } else {
+    leftBtn->visible = true;
+    rightBtn->visible = true;
+  }
+  ++i;
+  if (i >= kTipEvery) {
+    i = 0;
+    if (parentObject && parentObject->cm1) {
+      parentObject->cm1->setMessage(kTips[tipIndex_++ % 4]);
+      parentObject->cm1->gotoAndStop(2);
+    }
+  }
+  closeWindowsOf(s - 1);
+  closeWindowsOf(s + 1);
+  pageText_->text = s == 1 ? "1 / 16 · 动物园入口"
+                           : std::to_string(s) + " / 16 · " + areaInfo(s - 1).name;
+}
+
+}  // namespace zoo

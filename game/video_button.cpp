@@ -1,0 +1,35 @@
+#include "game/video_button.h"
+
+#include "game/ui.h"
+
+namespace zoo {
+
+namespace {
+constexpr double kW = 236, kH = 70;
+
+std::unique_ptr<DisplayObject> face(bool on) {
+  auto f = std::make_unique<DisplayObject>(on ? "onLook" : "offLook");
+  auto body = std::make_unique<Shape>(kW, kH, on ? ui::kAccent : ui::kDisabled, kH / 2);
+  body->fillBottom = on ? ui::kAccentDark : 0x9a9a9aff;
+  body->stroke = 0xffffffcc;
+  body->strokeWidth = 3;
+  f->addChild(std::move(body));
+  auto pic = ui::makePicture("emoji/video", 40, kH / 2, 46, 46);
+  if (!on) pic->alpha = 0.5;
+  f->addChild(std::move(pic));
+  f->addChild(ui::makeText("label", on ? "看视频\n+50,000金币" : "视频准备中", 70, 4, kW - 80, kH - 8, 22, ui::kWhite));
+  return f;
+}
+}  // namespace
+
+VideoButton::VideoButton() : Clip("homeBtn", 2) {
+  setLabel(1, "on");
+  setLabel(2, "off");
+  place(1, 1, [] { return face(true); });
+  place(2, 2, [] { return face(false); });
+  setHitArea(Rect{0, 0, kW, kH});
+}
+
+void VideoButton::onEnterState(int /*state*/) { stop(); }
+
+}  // namespace zoo

@@ -1,0 +1,49 @@
+#include "save/save_keys.h"
+
+#include <limits>
+
+namespace zoo {
+
+namespace {
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kInt32Max = 2147483647.0;
+// Whole seconds since 1970 up to the year 9999.
+constexpr double kMaxSeconds = 253402300799.0;
+
+std::vector<SaveKeyInfo> buildTable() {
+  std::vector<SaveKeyInfo> t = {
+      {"ft", SaveType::Bool, 0, 1},
+      {"oldtime", SaveType::Int, 0, kMaxSeconds},
+      {"tim4", SaveType::Int, 0, kMaxSeconds},
+      {"gest", SaveType::Real, 0, std::numeric_limits<double>::max()},
+      {"coin", SaveType::Real, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()},
+      {"cflag", SaveType::Bool, 0, 1},
+      {"soundd", SaveType::Bool, 0, 1},
+      {"videocdtime", SaveType::Real, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()},
+  };
+  for (int n = 1; n <= kAreaCount; ++n) {
+    t.push_back({areaLevelKey(n), SaveType::Int, 0, kInt32Max});
+    t.push_back({areaTierKey(n), SaveType::Int, 0, kMaxTier});
+    t.push_back({areaPriceKey(n), SaveType::Real, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()});
+  }
+  (void)kInf;
+  return t;
+}
+}  // namespace
+
+const std::vector<SaveKeyInfo>& saveKeys() {
+  static const std::vector<SaveKeyInfo> table = buildTable();
+  return table;
+}
+
+const SaveKeyInfo* findSaveKey(std::string_view name) {
+  for (const auto& k : saveKeys())
+    if (k.name == name) return &k;
+  return nullptr;
+}
+
+std::string areaLevelKey(int area) { return "ani" + std::to_string(area) + "Lv"; }
+std::string areaTierKey(int area) { return "ani" + std::to_string(area) + "ber"; }
+std::string areaPriceKey(int area) { return "ani" + std::to_string(area) + "coin"; }
+
+}  // namespace zoo

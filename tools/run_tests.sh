@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what the game needs, builds it with warnings as errors and the address and
+# undefined-behaviour sanitizers, and runs the whole test suite. Fails when a test fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/install_deps.sh
+build=build-tests
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DZOO_WERROR=ON -DZOO_SANITIZE=ON -DZOO_BUILD_TESTS=ON >/dev/null
+cmake --build "$build" -j"$(nproc)"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export SDL_AUDIODRIVER=dummy
+# The real program, headless: it must start, play a little and draw a screenshot.
+smoke=$(mktemp -d)
+trap 'rm -rf "$smoke"' EXIT
+"$build/sevenday-zoo" --headless --clock-start 1700000000000 --seconds 3 --save-dir "$smoke/save" \
+  --dump "$smoke/dump.json" --screenshot "$smoke/shot.png"
+test -s "$smoke/dump.json" && test -s "$smoke/shot.png"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
