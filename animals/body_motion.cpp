@@ -1,0 +1,62 @@
+#include "animals/body_motion.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace zoo {
+
+namespace {
+constexpr double kBobHeight = 4;       // units the body rises at the top of a step
+constexpr double kWaddle = 1.5;        // units it sways sideways
+constexpr double kStepSquash = 0.04;   // how much it squashes when a foot lands
+constexpr double kBreathDepth = 0.018; // how much it grows on a breath in
+
+struct Pose {
+  double x, y, sx, sy;
+};
+
+// The poses are computed once; a state change then only copies four numbers.
+template <int N, class F>
+std::array<Pose, N> poseTable(F f) {
+  std::array<Pose, N> t{};
+  for (int i = 0; i < N; ++i) t[static_cast<size_t>(i)] = f(static_cast<double>(i) / N);
+  return t;
+}
+
+const std::array<Pose, BodyMotion::kWalkStates>& walkPoses() {
+  static const auto table = poseTable<BodyMotion::kWalkStates>([](double t) {
+    const double a = 2 * std::numbers::pi * t;
+    const double lift = std::fabs(std::sin(a));  // two bobs per stride
+    return Pose{kWaddle * std::sin(a), -kBobHeight * lift, 1 + kStepSquash * (1 - lift) * 0.5,
+                1 - kStepSquash * (1 - lift)};
+  });
+  return table;
+}
+
+const std::array<Pose, BodyMotion::kBreatheStates>& breathePoses() {
+  static const auto table = poseTable<BodyMotion::kBreatheStates>([](double t) {
+    const double b = std::sin(2 * std::numbers::pi * t);
+    return Pose{0, 0, 1 + kBreathDepth * 0.4 * b, 1 + kBreathDepth * b};
+  });
+  return table;
+}
+}  // namespace
+
+BodyMotion::BodyMotion(Kind kind, std::unique_ptr<DisplayObject> body)
+    : Clip("motion", kind == Kind::Walk ? kWalkStates : kBreatheStates), kind_(kind) {
+  body_ = &addChild(std::move(body));
+  mouseEnabled = false;
+}
+
+void BodyMotion::onEnterState(int state) {
+  if (state == 1) play();
+  const auto i = static_cast<size_t>(state - 1);
+  const Pose& p = kind_ == Kind::Walk ? walkPoses()[i] : breathePoses()[i];
+  body_->x = p.x;
+  body_->y = p.y;
+  body_->scaleX = p.sx;
+  body_->scaleY = p.sy;
+}
+
+}  // namespace zoo
