@@ -28,8 +28,8 @@ AppRoot::AppRoot(Runtime& rt) : Clip("root", kGameOver), rt_(rt) {
   place(kEnding, kEnding, [this] { return std::make_unique<EndingScreen>(rt_, *this); });
   place(kGameOver, kGameOver, [this] { return std::make_unique<GameOverScreen>(rt_, *this); });
   // The two panels stand on every state, above the screens.
-  cm = &add(std::make_unique<InfoPanel>("cm", 40, "emoji/house"));
-  cm1 = &add(std::make_unique<InfoPanel>("cm1", 300, "emoji/question"));
+  cm = &add(std::make_unique<InfoPanel>("cm", 250, "emoji/house"));
+  cm1 = &add(std::make_unique<InfoPanel>("cm1", 690, "emoji/question"));
 }
 
 AppRoot::~AppRoot() {

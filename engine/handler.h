@@ -7,6 +7,7 @@
 // stops running, wherever it was attached.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,18 +64,17 @@ class Signal {
   // Calls every handler attached at the moment of the call, in attach order.
   void emit(Args... args) {
     if (entries_.empty()) return;
+    // Entries stay sorted by id (appended with growing ids, erased in place), so each handler
+    // of the snapshot is found again by binary search after earlier ones changed the list.
     std::vector<std::uint64_t> ids;
     ids.reserve(entries_.size());
     for (const auto& e : entries_) ids.push_back(e.id);
     for (std::uint64_t id : ids) {
-      std::shared_ptr<Fn> fn;
-      for (const auto& e : entries_) {
-        if (e.id == id) {
-          if (!e.life.expired()) fn = e.fn;
-          break;
-        }
-      }
-      if (fn) (*fn)(args...);
+      auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                                 [](const Entry& e, std::uint64_t v) { return e.id < v; });
+      if (it == entries_.end() || it->id != id || it->life.expired()) continue;
+      std::shared_ptr<Fn> fn = it->fn;
+      (*fn)(args...);
     }
   }
 

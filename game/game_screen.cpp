@@ -194,6 +194,9 @@ void GameScreen::Keisan() {
   tim3 = tim2 - tim1;
   ki = static_cast<int>(std::ceil(static_cast<double>(kDeadlineSeconds - tim3) / kSecondsPerDay));
   oldt4 = so.readInt("tim4");
+  // A started game without a pause time (the app was killed before its first pause) counts
+  // the time away from the game's start, not from 1970.
+  if (oldt4 == 0) oldt4 = oldt1;
   oldt5 = tim2 - oldt4;
   addgset = std::trunc(count * static_cast<double>(oldt5) / kAwayDivisor);
   if (addgset < 0) addgset = -addgset;
@@ -208,8 +211,9 @@ void GameScreen::Keisan() {
     return;
   }
   if (parentObject->cm) {
-    parentObject->cm->setMessage("欢迎回来！离开期间来了" + formatThousands(numberText(addgset)) + "人\n获得" +
-                                 formatThousands(numberText(kCoinsPerVisitor * addgset)) + "金币");
+    parentObject->cm->setMessage(addgset > 0 ? "欢迎回来！离开期间来了" + formatThousands(numberText(addgset)) + "人\n获得" +
+                                                   formatThousands(numberText(kCoinsPerVisitor * addgset)) + "金币"
+                                             : std::string("欢迎回来！\n动物们都在等你呢"));
     parentObject->cm->gotoAndStop(2);
   }
 }
@@ -405,6 +409,10 @@ void GameScreen::moveStage() {
 }
 
 void GameScreen::homeBtnClick() {
+  // The handler outlives the button's availability until the next frame's rule (it is
+  // attached at start and by unPause); a tap on a button that is off pays nothing, so two
+  // taps in one frame cannot take the bonus twice.
+  if (!videobtnisok) return;
   LumoADSDK::getInstance(rt_).ShowVideoAD();
   const double t = nowMs();
   st->homeBtn->gotoAndStop("off");

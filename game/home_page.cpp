@@ -80,6 +80,21 @@ void HomePage::buildLooks() {
   addChild(std::move(bg));
   road = &add(staged("road", "home/road", 0, 440, 640, 520, 0, 0));
   mon = &add(staged("mon", "home/gate", 320, 400, 480, 300, 0.5, 0.5));
+  // The zoo's name on each gate's sign board (page coordinates of the board, per gate).
+  struct SignBoard {
+    double x0, y0, x1, y1, size;
+    const char* text;
+  };
+  static const SignBoard kBoards[] = {{266, 348, 374, 384, 24, "动物园"},
+                                      {266, 320, 374, 354, 24, "动物园"},
+                                      {210, 334, 430, 382, 34, "七日动物园"}};
+  for (int s = 1; s <= 3; ++s) {
+    const SignBoard b = kBoards[s - 1];
+    mon->place(s, s, [b] {
+      auto t = ui::makeText("sign", b.text, b.x0 - 320, b.y0 - 400, b.x1 - b.x0, b.y1 - b.y0, b.size, ui::kWoodDark);
+      return t;
+    });
+  }
 
   auto crowdClip = std::make_unique<Clip>("mk", 4);
   crowdClip->place(1, 1, [] { return crowd(kSmall); });

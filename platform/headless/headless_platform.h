@@ -18,20 +18,45 @@ namespace zoo {
 class VirtualClock : public Clock {
  public:
   explicit VirtualClock(double wallStartMs = 1'700'000'000'000.0) : wall_(wallStartMs) {}
-  double wallMs() const override { return wall_; }
-  double steadyMs() const override { return steady_; }
+  double wallMs() const override { return wall_ + framesMs(); }
+  double steadyMs() const override { return steady_ + framesMs(); }
   // Time passing: both clocks move.
   void advance(double ms) {
+    settle();
     wall_ += ms;
     steady_ += ms;
   }
+  // Frames passing at a frame rate. Counted exactly, so 30 frames at 30 per second are one
+  // second to the millisecond, however many there are.
+  void advanceFrames(long long n, int frameRate) {
+    if (frameRate != rate_) {
+      settle();
+      rate_ = frameRate;
+    }
+    frames_ += n;
+  }
   // The user setting the wall clock: only the wall clock moves.
-  void setWall(double ms) { wall_ = ms; }
-  void shiftWall(double ms) { wall_ += ms; }
+  void setWall(double ms) {
+    settle();
+    wall_ = ms;
+  }
+  void shiftWall(double ms) {
+    settle();
+    wall_ += ms;
+  }
 
  private:
+  double framesMs() const { return rate_ > 0 ? static_cast<double>(frames_) * 1000.0 / rate_ : 0; }
+  void settle() {
+    const double f = framesMs();
+    wall_ += f;
+    steady_ += f;
+    frames_ = 0;
+  }
   double wall_;
   double steady_ = 0;
+  long long frames_ = 0;
+  int rate_ = 0;
 };
 
 class SeededRandom : public Random {

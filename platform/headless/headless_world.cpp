@@ -14,7 +14,7 @@ HeadlessWorld::HeadlessWorld(std::string appId, double wallStartMs, std::unique_
       app(std::move(appId)),
       stage(clock),
       rt{stage, clock, random, sound, *stores, extensions, connectivity, app},
-      frameMs_(1000.0 / (frameRate > 0 ? frameRate : 30)) {}
+      frameRate_(frameRate > 0 ? frameRate : 30) {}
 
 HeadlessWorld::~HeadlessWorld() {
   while (stage.root().numChildren() > 0) stage.root().removeChild(*stage.root().childAt(0));
@@ -24,11 +24,11 @@ HeadlessWorld::~HeadlessWorld() {
 
 void HeadlessWorld::frames(int n) {
   for (int i = 0; i < n; ++i) {
-    clock.advance(frameMs_);
+    clock.advanceFrames(1, frameRate_);
     stage.step();
   }
 }
 
-void HeadlessWorld::seconds(double s) { frames(static_cast<int>(std::lround(s * 1000.0 / frameMs_))); }
+void HeadlessWorld::seconds(double s) { frames(static_cast<int>(std::lround(s * frameRate_))); }
 
 }  // namespace zoo

@@ -29,7 +29,7 @@ class HeadlessWorld {
   Stage stage;
   Runtime rt;
 
-  double frameMs() const { return frameMs_; }
+  double frameMs() const { return 1000.0 / frameRate_; }
   // Advances the clocks by one frame and runs one stage step, n times.
   void frames(int n = 1);
   // Runs frames for this many seconds of virtual time.
@@ -38,7 +38,7 @@ class HeadlessWorld {
   KeyValueStore& record() { return stores->open(app.applicationId()); }
 
  private:
-  double frameMs_;
+  int frameRate_;
 };
 
 }  // namespace zoo

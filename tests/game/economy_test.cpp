@@ -172,6 +172,17 @@ TEST(CatchUp, AnActivateWithoutADeactivateCreditsTheSameTimeAgain) {
   EXPECT_EQ(g.gest - once, 60);
 }
 
+TEST(CatchUp, WithoutAPauseTimeTheTimeAwayCountsFromTheGamesStart) {
+  GameHarness h;
+  auto so = h.save();
+  so.writeInt("oldtime", h.nowSeconds() - 300);  // started 5 minutes ago, never paused
+  so.writeBool("ft", true);
+  GameScreen& g = h.bootIntoGame();
+  // 3.1 visitors per second (3.0999999999999996 as summed) for 300 s at one thirtieth, cut
+  // toward zero: 30, not decades' worth.
+  EXPECT_EQ(g.gest, 30);
+}
+
 TEST(CatchUp, DaysLeftChangeOnlyAtACatchUp) {
   GameHarness h;
   GameScreen& g = h.bootIntoGame();
@@ -207,7 +218,7 @@ TEST(CatchUp, PastTheDeadlineEndsByWhetherTheAwayRateWouldHaveReachedTheGoal) {
     double savedGest;
     const char* want;
   };
-  const Case cases[] = {{9'999'000'000.0, "ending"}, {0, "gameover"}};
+  const Case cases[] = {{9'999'950'000.0, "ending"}, {9'999'900'000.0, "gameover"}};
   for (const auto& c : cases) {
     GameHarness h;
     const std::int64_t start = h.nowSeconds() - 9 * 86'400;
@@ -217,8 +228,9 @@ TEST(CatchUp, PastTheDeadlineEndsByWhetherTheAwayRateWouldHaveReachedTheGoal) {
     so.writeInt("ani1Lv", 1);
     so.writeReal("gest", c.savedGest);
     so.writeReal("coin", 0);
-    h.bootIntoGame();
-    // Areas 1-5 at level 1 draw about 3 visitors per second: 60,000 over the week away.
+    so.writeBool("ft", true);
+    h.boot();
+    // Areas 1-5 at level 1 draw 3.1 visitors per second: about 62,500 over the week away.
     EXPECT_EQ(h.rootState(), c.want) << c.savedGest;
     // Nothing is saved on this path.
     EXPECT_EQ(h.save().readInt("tim4"), start + 100);
