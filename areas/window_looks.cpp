@@ -1,0 +1,96 @@
+#include "areas/window_looks.h"
+
+namespace zoo::window_looks {
+
+namespace {
+constexpr double kPriceRowY = kPanelY + 128, kPriceRowH = 70;
+constexpr double kLineRowY = kPanelY + 206, kLineRowH = 56;
+constexpr double kCoinX = kPanelX + 92, kCoinSize = 60;
+constexpr double kBuyW = 300, kBuyH = 104, kBuyY = kPanelY + 288;
+constexpr double kCloseW = 112, kCloseH = 56;
+constexpr double kNoticeW = 380, kNoticeH = 92, kNoticeY = kPanelY + 150;
+constexpr Color kHeaderWood = ui::kWood;
+constexpr Color kNoticeRed = 0xe0483cf0;
+}  // namespace
+
+std::unique_ptr<DisplayObject> makeDim() {
+  auto dim = std::make_unique<Shape>(640, 960, ui::kDim, 0, "dim");
+  dim->mouseEnabled = true;
+  return dim;
+}
+
+std::unique_ptr<DisplayObject> makeFrame(const std::string& caption, const char* icon) {
+  auto frame = std::make_unique<DisplayObject>("frame");
+  frame->x = kPanelX;
+  frame->y = kPanelY;
+  frame->addChild(ui::makePanel(kPanelW, kPanelH));
+  auto header = std::make_unique<Shape>(kPanelW, kHeaderH, kHeaderWood, 28);
+  header->fillBottom = ui::kWoodDark;
+  frame->addChild(std::move(header));
+  if (icon) frame->addChild(ui::makePicture(icon, 56, kHeaderH / 2, 60, 60));
+  if (!caption.empty()) {
+    auto t = ui::makeText("caption", caption, 96, 0, kPanelW - 96 - kCloseW - 24, kHeaderH, 38, ui::kWhite);
+    t->outline = ui::kWoodDark;
+    t->outlineWidth = 3;
+    frame->addChild(std::move(t));
+  }
+  frame->addChild(ui::makePicture("emoji/coin", kCoinX - kPanelX, kPriceRowY - kPanelY + kPriceRowH / 2, kCoinSize,
+                                  kCoinSize));
+  // Taps on the panel stop here rather than reaching the page.
+  frame->setHitArea(Rect{0, 0, kPanelW, kPanelH});
+  return frame;
+}
+
+std::unique_ptr<Text> makeTitleText(std::string name) {
+  auto t = ui::makeText(std::move(name), "", kPanelX + 96, kPanelY, kPanelW - 96 - kCloseW - 24, kHeaderH, 40,
+                        ui::kWhite);
+  t->outline = ui::kWoodDark;
+  t->outlineWidth = 3;
+  return t;
+}
+
+std::unique_ptr<Text> makeCostText(std::string name) {
+  const double x = kCoinX + kCoinSize / 2 + 8;
+  return ui::makeText(std::move(name), "", x, kPriceRowY, kPanelX + kPanelW - 30 - x, kPriceRowH, 48, ui::kAccentDark,
+                      Align::Left);
+}
+
+std::unique_ptr<Text> makeLineText(std::string name) {
+  return ui::makeText(std::move(name), "", kPanelX + 30, kLineRowY, kPanelW - 60, kLineRowH, 34, ui::kInk);
+}
+
+std::unique_ptr<ui::PressButton> makeBuyButton() {
+  auto b = std::make_unique<ui::PressButton>("bayBtn", "购买", kBuyW, kBuyH, ui::kAccent, 46, "emoji/coin");
+  b->x = kPanelX + (kPanelW - kBuyW) / 2;
+  b->y = kBuyY;
+  return b;
+}
+
+std::unique_ptr<ui::PressButton> makeCloseButton() {
+  auto b = std::make_unique<ui::PressButton>("cmwind_btn", "关闭", kCloseW, kCloseH, ui::kBlueButton, 28);
+  b->x = kPanelX + kPanelW - kCloseW - 16;
+  b->y = kPanelY + (kHeaderH - kCloseH) / 2 - 3;
+  return b;
+}
+
+std::unique_ptr<DisplayObject> makeNoticeLook() {
+  auto look = std::make_unique<DisplayObject>("notice");
+  look->x = kPanelX + (kPanelW - kNoticeW) / 2;
+  look->y = kNoticeY;
+  auto shadow = std::make_unique<Shape>(kNoticeW, kNoticeH, ui::kShadow, kNoticeH / 2);
+  shadow->y = 6;
+  look->addChild(std::move(shadow));
+  auto pill = std::make_unique<Shape>(kNoticeW, kNoticeH, kNoticeRed, kNoticeH / 2);
+  pill->stroke = ui::kWhite;
+  pill->strokeWidth = 4;
+  look->addChild(std::move(pill));
+  look->addChild(ui::makePicture("emoji/cry", 58, kNoticeH / 2, 62, 62));
+  auto t = ui::makeText("text", "金币不足", 96, 0, kNoticeW - 120, kNoticeH, 42, ui::kWhite);
+  t->outline = 0x00000066;
+  t->outlineWidth = 2;
+  look->addChild(std::move(t));
+  look->setHitArea(Rect{});
+  return look;
+}
+
+}  // namespace zoo::window_looks
