@@ -3,7 +3,6 @@
 #include "app/app_root.h"
 #include "app/info_panel.h"
 #include "areas/area_page.h"
-#include "areas/area_table.h"
 #include "areas/level_up_window.h"
 #include "areas/tier_window.h"
 #include "game/game_screen.h"
@@ -13,8 +12,10 @@
 namespace zoo {
 
 namespace {
+// The bar leaves the bottom 40 units free for the ad network's banner strip.
 constexpr double kBarY = 862;
-constexpr double kBarH = 98;
+constexpr double kBarH = 58;
+constexpr double kButtonH = 48;
 const char* const kTips[] = {
     "小提示：集客力达到10、20、100、200级可以提升倍率",
     "小提示：离开游戏的时间按三十分之一计算游客",
@@ -30,21 +31,22 @@ NavBar::NavBar(Runtime& rt, GameScreen& game) : Clip("st", GameScreen::kPages), 
   addChild(std::move(bar));
   auto trim = std::make_unique<Shape>(640, 6, 0xf3d9a4ff, 0);
   addChild(std::move(trim));
-  auto txt = ui::makeText("pageText", "", 150, 72, 340, 24, 18, 0xffe9a8ff);
-  pageText_ = txt.get();
-  addChild(std::move(txt));
-  auto right = std::make_unique<ui::PressButton>("rightBtn", "◀", 110, 66, ui::kBlueButton, 36);
-  right->x = 16;
-  right->y = 12;
+  auto right = std::make_unique<ui::PressButton>("rightBtn", "◀", 104, kButtonH, ui::kBlueButton, 30);
+  right->x = 14;
+  right->y = 3;
   rightBtn = &add(std::move(right));
-  auto left = std::make_unique<ui::PressButton>("leftBtn", "▶", 110, 66, ui::kBlueButton, 36);
-  left->x = 640 - 16 - 110;
-  left->y = 12;
+  auto left = std::make_unique<ui::PressButton>("leftBtn", "▶", 104, kButtonH, ui::kBlueButton, 30);
+  left->x = 640 - 14 - 104;
+  left->y = 3;
   leftBtn = &add(std::move(left));
   auto video = std::make_unique<VideoButton>();
-  video->x = (640 - 236) / 2;
-  video->y = 4;
+  video->x = (640 - VideoButton::kWidth) / 2;
+  video->y = 3;
   homeBtn = &add(std::move(video));
+  // Which page is in view, between the video button and the arrows.
+  auto txt = ui::makeText("pageText", "", 122, 0, 64, kBarH, 18, 0xffe9a8ff);
+  pageText_ = txt.get();
+  addChild(std::move(txt));
 }
 
 void NavBar::closeWindowsOf(int page) {
@@ -79,8 +81,7 @@ void NavBar::onEnterState(int s) {
   }
   closeWindowsOf(s - 1);
   closeWindowsOf(s + 1);
-  pageText_->text = s == 1 ? "1 / 16 · 动物园入口"
-                           : std::to_string(s) + " / 16 · " + areaInfo(s - 1).name;
+  pageText_->text = std::to_string(s) + "/16";
 }
 
 }  // namespace zoo

@@ -5,7 +5,7 @@
 namespace zoo {
 
 namespace {
-constexpr double kW = 236, kH = 70;
+constexpr double kW = VideoButton::kWidth, kH = VideoButton::kHeight;
 
 std::unique_ptr<DisplayObject> face(bool on) {
   auto f = std::make_unique<DisplayObject>(on ? "onLook" : "offLook");
@@ -14,10 +14,10 @@ std::unique_ptr<DisplayObject> face(bool on) {
   body->stroke = 0xffffffcc;
   body->strokeWidth = 3;
   f->addChild(std::move(body));
-  auto pic = ui::makePicture("emoji/video", 40, kH / 2, 46, 46);
+  auto pic = ui::makePicture("emoji/video", 30, kH / 2, 38, 38);
   if (!on) pic->alpha = 0.5;
   f->addChild(std::move(pic));
-  f->addChild(ui::makeText("label", on ? "看视频\n+50,000金币" : "视频准备中", 70, 4, kW - 80, kH - 8, 22, ui::kWhite));
+  f->addChild(ui::makeText("label", on ? "看视频 +50,000金币" : "视频准备中", 54, 2, kW - 62, kH - 4, 22, ui::kWhite));
   return f;
 }
 }  // namespace

@@ -8,6 +8,7 @@ namespace zoo {
 
 class VideoButton : public Clip {
  public:
+  static constexpr double kWidth = 250, kHeight = 48;
   VideoButton();
 
  protected:
