@@ -88,6 +88,11 @@ void GameScreen::startUp() {
   rt_.stage.swipe.attach(*this, "fl_SwipeToGoToNextPreviousFrame", [this](int d) { fl_SwipeToGoToNextPreviousFrame(d); });
   st->leftBtn->click.attach(*this, "leftBtnClick", [this] { leftBtnClick(); });
   st->rightBtn->click.attach(*this, "rightBtnClick", [this] { rightBtnClick(); });
+  // On the desktop the arrow keys move between pages as the swipes do.
+  rt_.stage.keyDown.attach(*this, "arrowKeys", [this](KeyEvent& ev) {
+    if (ev.key == Key::Right) nextPage();
+    if (ev.key == Key::Left) previousPage();
+  });
   // 3. The record and the root.
   so = SaveRecord::open(rt_);
   // 4. Defaults of a new game.

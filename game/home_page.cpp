@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "animals/road_walker.h"
+#include "animals/scream_picker.h"
 #include "areas/tier_up_effect.h"
 #include "game/game_screen.h"
 #include "game/mute_toggle.h"
@@ -59,7 +61,6 @@ std::unique_ptr<Clip> staged(std::string name, const char* prefix, double x, dou
   }
   c->x = x;
   c->y = y;
-  c->mouseEnabled = false;
   return c;
 }
 }  // namespace
@@ -80,6 +81,7 @@ void HomePage::buildLooks() {
   addChild(std::move(bg));
   road = &add(staged("road", "home/road", 0, 440, 640, 520, 0, 0));
   mon = &add(staged("mon", "home/gate", 320, 400, 480, 300, 0.5, 0.5));
+  mon->setHitArea(Rect{-200, -150, 400, 300});
   // The zoo's name on each gate's sign board (page coordinates of the board, per gate).
   struct SignBoard {
     double x0, y0, x1, y1, size;
@@ -94,6 +96,15 @@ void HomePage::buildLooks() {
       auto t = ui::makeText("sign", b.text, b.x0 - 320, b.y0 - 400, b.x1 - b.x0, b.y1 - b.y0, b.size, ui::kWoodDark);
       return t;
     });
+  }
+
+  // Visitors strolling across the square in front of the gate.
+  const double walkerPlaces[][2] = {{120, 548}, {470, 596}};
+  for (const auto& w : walkerPlaces) {
+    auto walker = std::make_unique<RoadWalker>(rt_, "walker");
+    walker->x = w[0];
+    walker->y = w[1];
+    addChild(std::move(walker));
   }
 
   auto crowdClip = std::make_unique<Clip>("mk", 4);
@@ -148,12 +159,27 @@ void HomePage::onEnterState(int state) {
   stop();
   parentObject = &game_;
   count = 0;
-  rt_.stage.enterFrame.attach(*this, "readOut", [this] { readOut(); });
+  unPause();
 }
 
-void HomePage::Pause() { rt_.stage.enterFrame.detach(*this, "readOut"); }
+void HomePage::Pause() {
+  rt_.stage.enterFrame.detach(*this, "readOut");
+  mon->click.detach(*this, "monClick");
+}
 
-void HomePage::unPause() { rt_.stage.enterFrame.attach(*this, "readOut", [this] { readOut(); }); }
+void HomePage::unPause() {
+  rt_.stage.enterFrame.attach(*this, "readOut", [this] { readOut(); });
+  mon->click.attach(*this, "monClick", [this] { monClick(); });
+}
+
+void HomePage::monClick() {
+  // A little surprise by the gate: a visitor meets something unexpected and yelps.
+  if (DisplayObject* old = child("scream")) removeChild(*old);
+  auto scene = std::make_unique<ScreamPicker>(rt_, "scream");
+  scene->x = 470;
+  scene->y = 640;
+  addChild(std::move(scene));
+}
 
 void HomePage::readOut() {
   const GameScreen& g = *parentObject;

@@ -43,6 +43,7 @@ class HomePage : public Clip {
 
  private:
   void buildLooks();
+  void monClick();
   Runtime& rt_;
   GameScreen& game_;
 };
