@@ -1,26 +1,25 @@
-// What the program's main needs of the SDL platform: the window and a headless screenshot.
+// What the program's main needs of the SDL platform: the game in a window, the player's save
+// folder and a screenshot of a stage drawn without any display.
 #pragma once
 
 #include <string>
 
 #include "engine/stage.h"
+#include "platform/sdl/save_location.h"
+#include "platform/sdl/screenshot.h"
 
 namespace zoo {
 
 struct WindowLaunch {
   bool fullscreen = false;
-  double scale = 0;
+  double scale = 0;     // window size in stage units; 0: fit the display
   std::string assetsDir;
   std::string saveDir;  // empty: the player's default save directory
 };
 
-// Opens the window, builds the game and plays until the player leaves. Returns the exit code.
+// Opens the window, builds the game with the desktop's simulated services, the real clock,
+// sound, file store and connectivity probe, and plays until the player leaves (the game has
+// saved by then). Returns the program's exit code.
 int runWindow(const WindowLaunch& launch);
-
-// The player's default save directory ("" when none can be had).
-std::string defaultSaveDir();
-
-// Draws the stage into a PNG without a display (SDL's offscreen or dummy video driver).
-bool saveStageScreenshot(Stage& stage, const std::string& assetsDir, const std::string& pngPath, std::string* error);
 
 }  // namespace zoo

@@ -1,0 +1,18 @@
+// The ad network's banner: a slim strip along the bottom edge of the stage with a made-up
+// ad. It takes no input, so taps on the game's navigation bar beneath still get through.
+#pragma once
+
+#include "engine/display.h"
+
+namespace zoo {
+
+class AdBanner : public DisplayObject {
+ public:
+  static constexpr const char* kName = "adBanner";
+  static constexpr const char* kAdText = "广告 · 动物饼干 全新上市";
+  static constexpr double kHeight = 40;
+
+  AdBanner();
+};
+
+}  // namespace zoo

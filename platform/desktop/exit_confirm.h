@@ -1,0 +1,26 @@
+// The store's exit confirmation: a dimmed stage, a white panel asking whether to leave and
+// two buttons. It only reports the player's answer; the services decide what follows.
+#pragma once
+
+#include "engine/display.h"
+
+namespace zoo {
+
+class ExitConfirm : public DisplayObject {
+ public:
+  static constexpr const char* kName = "exitConfirm";
+  static constexpr const char* kQuestion = "确定要退出游戏吗？";
+  static constexpr const char* kConfirmLabel = "确定";
+  static constexpr const char* kCancelLabel = "取消";
+
+  ExitConfirm();
+
+  Signal<> confirmed;  // 确定 tapped
+  Signal<> cancelled;  // 取消 tapped
+
+  DisplayObject* okBtn = nullptr;
+  DisplayObject* cancelBtn = nullptr;
+  Text* question = nullptr;
+};
+
+}  // namespace zoo

@@ -1,0 +1,38 @@
+// Connectivity on libcurl: each monitor, once started, asks its web address for its headers
+// from a thread of its own, and reports reachable (any HTTP answer) or not to the game's
+// thread through the stage's input queue: once at start, then again every period.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/platform.h"
+#include "engine/stage.h"
+
+namespace zoo {
+
+class CurlConnectivity : public ConnectivityFactory {
+ public:
+  static constexpr double kDefaultPeriodMs = 60'000;
+  static constexpr long kTimeoutSeconds = 5;
+  static constexpr long kConnectTimeoutSeconds = 3;
+  static constexpr const char* kUserAgent = "SevenDayZoo";
+
+  // The stage must outlive every monitor made here (a monitor's end joins its thread).
+  explicit CurlConnectivity(Stage& stage, double periodMs = kDefaultPeriodMs);
+
+  // A monitor of url; it probes only once started.
+  std::unique_ptr<ConnectivityMonitor> create(std::string_view url) override;
+
+  // One probe on the calling thread: true when the address gave any HTTP answer. Returns
+  // false soon after *cancel becomes true.
+  static bool probe(const std::string& url, const std::atomic<bool>* cancel = nullptr);
+
+ private:
+  Stage& stage_;
+  double periodMs_;
+};
+
+}  // namespace zoo

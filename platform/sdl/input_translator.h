@@ -1,0 +1,55 @@
+// Turns SDL's events into the stage's own input: presses, moves and releases in stage
+// coordinates (mouse and touch alike), the keys the game knows, and the application's
+// activate and deactivate notifications, each transition delivered once.
+//
+// Window and app events only say whether the app should be in front; settle(), once a frame
+// after the frame's events, delivers the notification when that differs from what the game
+// was last told. So a hide and show within one frame (X11 sends both when a window opens)
+// pause nothing, and minimise plus hide deliver one deactivate.
+#pragma once
+
+#include <SDL.h>
+
+#include "engine/stage.h"
+#include "platform/sdl/letterbox.h"
+
+namespace zoo {
+
+class InputTranslator {
+ public:
+  // What the loop does after an event: nothing more, leave, take a screenshot, or settle and
+  // step the stage now (the phone may suspend the app before the next frame).
+  enum class Action { None, Quit, Screenshot, StepNow };
+
+  explicit InputTranslator(Stage& stage);
+
+  // Size of the window in the units of mouse events (points), for the letterbox of input.
+  void setWindowSize(int w, int h);
+  const Letterbox& letterbox() const { return box_; }
+
+  // Queues the stage input an event stands for; tells the loop when to leave or take a screenshot.
+  Action handle(const SDL_Event& event);
+  // Delivers activate or deactivate when the app's place (in front or not) has changed.
+  void settle();
+
+  // True while the game was last told the app is in front (not minimised, hidden or in the background).
+  bool active() const { return active_; }
+  // Settles, then delivers the deactivate notification unless the game is already inactive.
+  void deactivate();
+
+ private:
+  void press(double wx, double wy);
+  void move(double wx, double wy);
+  void release(double wx, double wy);
+
+  Stage& stage_;
+  Letterbox box_;
+  int windowW_ = 0, windowH_ = 0;
+  bool active_ = true;      // what the game was last told
+  bool wantActive_ = true;  // what the events since say
+  bool mouseDown_ = false;
+  bool fingerDown_ = false;
+  SDL_FingerID finger_ = 0;  // the one finger followed while it is down
+};
+
+}  // namespace zoo

@@ -1,0 +1,16 @@
+// Where the player's record lives on this machine.
+#pragma once
+
+#include <string>
+
+namespace zoo {
+
+inline constexpr const char* kSaveOrganisation = "sevenday";
+inline constexpr const char* kSaveApplication = "zoo";
+
+// The user's data folder for the game (created if needed), without a trailing separator:
+// on Linux $XDG_DATA_HOME/sevenday/zoo or ~/.local/share/sevenday/zoo; "" (said on stderr)
+// when the system gives none. Pass it to FileStoreProvider.
+std::string defaultSaveDir();
+
+}  // namespace zoo

@@ -1,0 +1,207 @@
+#include "platform/sdl/sdl_window_app.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <utility>
+
+#include "platform/sdl/input_translator.h"
+#include "platform/sdl/screenshot.h"
+
+namespace zoo {
+
+namespace {
+
+constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// Window size for a scale, or for 90 % of the usable display height when the scale is 0.
+void initialWindowSize(double scale, int& w, int& h) {
+  if (scale <= 0) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
+      scale = std::min(usable.h * SdlWindowApp::kFitDisplayShare / Stage::kHeight,
+                       usable.w * SdlWindowApp::kFitDisplayShare / Stage::kWidth);
+    } else {
+      scale = 1;
+    }
+  }
+  w = std::max(1, static_cast<int>(std::lround(Stage::kWidth * scale)));
+  h = std::max(1, static_cast<int>(std::lround(Stage::kHeight * scale)));
+}
+
+std::string timestampedShotName() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char name[64];
+  std::strftime(name, sizeof name, "zoo-%Y%m%d-%H%M%S.png", &local);
+  return name;
+}
+
+}  // namespace
+
+SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
+    : options_(std::move(options)), app_(std::move(applicationId)) {
+  if (options_.frameRate <= 0) options_.frameRate = 30;
+  // The phone's back key reaches the game instead of closing the app; a touch is not also a mouse.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
+  sound_ = std::make_unique<SdlSound>(options_.assetsDir);
+
+  videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (!videoStarted_) {
+    error_ = std::string("no video: ") + SDL_GetError();
+    return;
+  }
+  int w = 0, h = 0;
+  initialWindowSize(options_.scale, w, h);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!window_) {
+    error_ = std::string("no window: ") + SDL_GetError();
+    return;
+  }
+  // No vsync: the loop paces itself at the game's frame rate.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_) {
+    error_ = std::string("no renderer: ") + SDL_GetError();
+    return;
+  }
+  painter_ = std::make_unique<StageRenderer>(renderer_, options_.assetsDir);
+}
+
+SdlWindowApp::~SdlWindowApp() {
+  painter_.reset();
+  if (target_) SDL_DestroyTexture(target_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  sound_.reset();
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlWindowApp::ensureTarget(double scale) {
+  const int w = static_cast<int>(std::lround(Stage::kWidth * scale));
+  const int h = static_cast<int>(std::lround(Stage::kHeight * scale));
+  if (target_ && w == targetW_ && h == targetH_) return true;
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = SDL_CreateTexture(renderer_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!target_) {
+    targetW_ = targetH_ = 0;
+    std::fprintf(stderr, "zoo: no drawing target: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+  targetW_ = w;
+  targetH_ = h;
+  return true;
+}
+
+void SdlWindowApp::drawFrame(Stage& stage) {
+  int pw = 0, ph = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0 || pw <= 0 || ph <= 0) return;
+  const Letterbox box = Letterbox::fit(pw, ph);
+  const double scale =
+      std::clamp(std::round(box.scale / kDrawScaleStep) * kDrawScaleStep, kMinDrawScale, kMaxDrawScale);
+  if (!ensureTarget(scale)) return;
+
+  SDL_SetRenderTarget(renderer_, target_);
+  painter_->setPixelScale(scale);
+  painter_->draw(stage);
+  SDL_SetRenderTarget(renderer_, nullptr);
+
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_FRect dst{static_cast<float>(box.offsetX), static_cast<float>(box.offsetY), static_cast<float>(box.width),
+                      static_cast<float>(box.height)};
+  SDL_RenderCopyF(renderer_, target_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+  ++framesDrawn_;
+}
+
+bool SdlWindowApp::saveScreenshot(const std::string& pngPath, std::string* error) {
+  if (!ok() || !target_) {
+    if (error) *error = "nothing drawn yet";
+    return false;
+  }
+  SDL_SetRenderTarget(renderer_, target_);
+  const bool saved = saveRenderTargetPng(renderer_, pngPath, error);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  return saved;
+}
+
+int SdlWindowApp::run(Stage& stage, int maxFrames, std::function<void()> afterFrame) {
+  if (!ok()) return 1;
+  framesStepped_ = 0;
+  framesDrawn_ = 0;
+  app_.clearExitRequest();
+
+  InputTranslator input(stage);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  input.setWindowSize(w, h);
+
+  // The back key's own meaning when no handler kept it: leave the app.
+  bool backLeaves = false;
+  const bool ownsUnhandledKey = !stage.onUnhandledKey;
+  if (ownsUnhandledKey) {
+    stage.onUnhandledKey = [&backLeaves](Key k) {
+      if (k == Key::Back) backLeaves = true;
+    };
+  }
+  auto leave = [&] {
+    input.deactivate();
+    stage.step();
+    ++framesStepped_;
+    if (ownsUnhandledKey) stage.onUnhandledKey = nullptr;
+    return 0;
+  };
+
+  if (maxFrames == 0) return leave();
+  const double frameMs = 1000.0 / options_.frameRate;
+  double nextFrame = clock_.steadyMs();
+  while (true) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      switch (input.handle(event)) {
+        case InputTranslator::Action::Quit: return leave();
+        case InputTranslator::Action::Screenshot: {
+          std::string why;
+          const std::string name = timestampedShotName();
+          if (saveScreenshot(name, &why)) std::fprintf(stderr, "zoo: screenshot %s\n", name.c_str());
+          else std::fprintf(stderr, "zoo: no screenshot: %s\n", why.c_str());
+          break;
+        }
+        case InputTranslator::Action::StepNow:
+          input.settle();
+          stage.step();
+          ++framesStepped_;
+          break;
+        case InputTranslator::Action::None: break;
+      }
+    }
+    input.settle();
+
+    stage.step();
+    ++framesStepped_;
+    if (backLeaves || app_.exitRequested()) return leave();
+    if (input.active()) drawFrame(stage);
+    if (afterFrame) afterFrame();
+    if (maxFrames >= 0 && framesStepped_ >= maxFrames) return leave();
+
+    // Sleep until the next frame is due; far behind (a stall, a debugger), start afresh.
+    nextFrame += frameMs;
+    const double now = clock_.steadyMs();
+    const double wait = nextFrame - now;
+    if (wait >= 1) {
+      SDL_Delay(static_cast<Uint32>(wait));
+    } else if (-wait > kMaxLagFrames * frameMs) {
+      nextFrame = now;
+    }
+  }
+}
+
+}  // namespace zoo

@@ -1,0 +1,443 @@
+// The stage drawn by the SDL renderer: shapes, pictures, texts, their placement, the text
+// cache and the off-stage skipping, read back pixel by pixel from a software-rendered surface.
+#include "platform/sdl/stage_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/clip.h"
+#include "engine/stage.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/sdl/screenshot.h"
+
+namespace zoo {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Color kRed = 0xff0000ff;
+constexpr Color kBlue = 0x0000ffff;
+constexpr Color kWhite = 0xffffffff;
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+// A fresh assets folder with the game's font and a two-coloured test picture ("test/halves":
+// left half red, right half blue, 20 x 10).
+class TempAssets {
+ public:
+  TempAssets() {
+    char pattern[] = "/tmp/zoo-render-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    fs::create_directories(dir_ / "fonts");
+    fs::create_directories(dir_ / "test");
+    fs::copy_file(fs::path(ZOO_SOURCE_DIR) / "assets/fonts/zoo-sans.otf", dir_ / "fonts/zoo-sans.otf");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect left{0, 0, 10, 10}, right{10, 0, 10, 10};
+    SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    IMG_SavePNG(s, (dir_ / "test/halves.png").c_str());
+    SDL_FreeSurface(s);
+  }
+  ~TempAssets() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  std::string dir() const { return dir_.string(); }
+  fs::path path() const { return dir_; }
+
+ private:
+  fs::path dir_;
+};
+
+// A software renderer on a stage-sized (times scale) surface.
+class Canvas {
+ public:
+  explicit Canvas(const std::string& assets, double scale = 1) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(640 * scale), static_cast<int>(960 * scale), 32,
+                                              SDL_PIXELFORMAT_RGBA32);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    painter_ = std::make_unique<StageRenderer>(renderer_, assets);
+    painter_->setPixelScale(scale);
+  }
+  ~Canvas() {
+    painter_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  void draw(Stage& stage) {
+    painter_->draw(stage);
+    SDL_RenderPresent(renderer_);
+  }
+  Rgba at(int x, int y) const {
+    const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    return Rgba{p[0], p[1], p[2], p[3]};
+  }
+  // Pixels darker than mid grey inside and outside a rectangle.
+  void countDark(int x0, int y0, int x1, int y1, int& inside, int& outside) const {
+    inside = outside = 0;
+    for (int y = 0; y < surface_->h; ++y)
+      for (int x = 0; x < surface_->w; ++x) {
+        const Rgba c = at(x, y);
+        if (c.r + c.g + c.b >= 3 * 128) continue;
+        (x >= x0 && x < x1 && y >= y0 && y < y1 ? inside : outside)++;
+      }
+  }
+  StageRenderer& painter() { return *painter_; }
+  SDL_Surface* surface() const { return surface_; }
+
+ private:
+  SDL_Surface* surface_;
+  SDL_Renderer* renderer_;
+  std::unique_ptr<StageRenderer> painter_;
+};
+
+::testing::AssertionResult near(Rgba c, Color want, int tolerance = 6) {
+  const int r = static_cast<int>(want >> 24), g = static_cast<int>((want >> 16) & 0xff),
+            b = static_cast<int>((want >> 8) & 0xff);
+  if (std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel (" << c.r << "," << c.g << "," << c.b << ") wanted (" << r << "," << g
+                                       << "," << b << ")";
+}
+
+class StageRendererTest : public ::testing::Test {
+ protected:
+  TempAssets assets;
+  VirtualClock clock;
+  Stage stage{clock};
+  Canvas canvas{assets.dir()};
+
+  template <class T>
+  T& add(std::unique_ptr<T> obj, double x, double y, DisplayObject* parent = nullptr) {
+    obj->x = x;
+    obj->y = y;
+    return (parent ? *parent : stage.root()).add(std::move(obj));
+  }
+  Text& addText(const std::string& s, double x, double y, double w, double h, double size, Align align = Align::Left,
+                DisplayObject* parent = nullptr) {
+    Text& t = add(std::make_unique<Text>("t", w, h, size, 0x000000ff, align), x, y, parent);
+    t.text = s;
+    return t;
+  }
+};
+
+TEST_F(StageRendererTest, ShapesFillRoundAndBlendTheirBox) {
+  add(std::make_unique<Shape>(100, 100, 0x3366ccff), 50, 50);                 // square
+  add(std::make_unique<Shape>(100, 100, 0x33aa33ff, 50), 250, 50);            // circle
+  auto& gradient = add(std::make_unique<Shape>(100, 200, kRed), 50, 300);      // red to blue
+  gradient.fillBottom = kBlue;
+  auto& framed = add(std::make_unique<Shape>(100, 100, kWhite, 10), 250, 300);  // white, 8-wide black edge
+  framed.stroke = 0x000000ff;
+  framed.strokeWidth = 8;
+  auto& faded = add(std::make_unique<Shape>(100, 100, 0x000000ff), 450, 50);  // black at half opacity
+  faded.alpha = 0.5;
+  canvas.draw(stage);
+
+  EXPECT_TRUE(near(canvas.at(100, 100), 0x3366ccff));
+  EXPECT_TRUE(near(canvas.at(51, 51), 0x3366ccff));           // square corner is filled
+  EXPECT_TRUE(near(canvas.at(300, 100), 0x33aa33ff));
+  EXPECT_TRUE(near(canvas.at(253, 53), kWhite));              // circle corner is not
+  EXPECT_TRUE(near(canvas.at(100, 302), kRed, 12));
+  EXPECT_TRUE(near(canvas.at(100, 497), kBlue, 12));
+  EXPECT_TRUE(near(canvas.at(100, 400), 0x800080ff, 12));     // half way
+  EXPECT_TRUE(near(canvas.at(300, 303), 0x000000ff));         // inside the stroke
+  EXPECT_TRUE(near(canvas.at(300, 350), kWhite));             // inside the frame
+  EXPECT_TRUE(near(canvas.at(500, 100), 0x808080ff, 8));
+  EXPECT_TRUE(near(canvas.at(600, 200), kWhite));             // untouched stage
+}
+
+TEST_F(StageRendererTest, PicturesMirrorWithTheComposedScale) {
+  struct Case {
+    const char* what;
+    double ownScale, parentScale;
+    Color left, right;
+  };
+  const Case cases[] = {
+      {"plain", 1, 1, kRed, kBlue},
+      {"mirrored", -1, 1, kBlue, kRed},
+      {"mirrored parent", 1, -1, kBlue, kRed},
+      {"mirrored twice", -1, -1, kRed, kBlue},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VirtualClock clk;
+    Stage s(clk);
+    auto& holder = s.root().add(std::make_unique<DisplayObject>());
+    holder.x = 320;
+    holder.y = 480;
+    holder.scaleX = c.parentScale;
+    auto& pic = holder.add(std::make_unique<Bitmap>("test/halves", 200, 100));
+    pic.scaleX = c.ownScale;
+    canvas.draw(s);
+    // The picture's box stays 220..420 x 430..530 whichever way it faces.
+    EXPECT_TRUE(near(canvas.at(260, 480), c.left));
+    EXPECT_TRUE(near(canvas.at(380, 480), c.right));
+    EXPECT_TRUE(near(canvas.at(200, 480), kWhite));
+    EXPECT_TRUE(near(canvas.at(440, 480), kWhite));
+  }
+}
+
+TEST_F(StageRendererTest, PicturesStandOnTheirAnchorAndTakeTheTint) {
+  auto& corner = add(std::make_unique<Bitmap>("test/halves", 40, 20, 0, 0), 100, 100);  // top-left anchored
+  auto& tinted = add(std::make_unique<Bitmap>("test/halves", 40, 20, 1, 1), 300, 300);  // bottom-right anchored
+  tinted.tint = 0x808080ff;
+  (void)corner;
+  canvas.draw(stage);
+  EXPECT_TRUE(near(canvas.at(105, 110), kRed));
+  EXPECT_TRUE(near(canvas.at(135, 110), kBlue));
+  EXPECT_TRUE(near(canvas.at(95, 110), kWhite));
+  EXPECT_TRUE(near(canvas.at(265, 290), 0x800000ff, 8));
+  EXPECT_TRUE(near(canvas.at(305, 290), kWhite));
+}
+
+TEST_F(StageRendererTest, AMissingPictureDrawsNothingAndIsNotLoadedAgain) {
+  add(std::make_unique<Bitmap>("test/none", 100, 100), 320, 480);
+  canvas.draw(stage);
+  EXPECT_TRUE(near(canvas.at(320, 480), kWhite));
+  canvas.draw(stage);
+  EXPECT_EQ(canvas.painter().uploadsLastFrame(), 0);
+}
+
+TEST_F(StageRendererTest, TextsStayInsideTheirBoxAtEveryAlignment) {
+  struct Case {
+    const char* text;
+    Align align;
+    double size;
+  };
+  const Case cases[] = {
+      {"九", Align::Left, 40},
+      {"九", Align::Center, 40},
+      {"九", Align::Right, 40},
+      {"到场者10,000,000,000人", Align::Center, 40},   // far too wide at 40: shrinks
+      {"收益39,813,120,000,000金币", Align::Right, 60},
+      {"第一行\n第二行", Align::Center, 30},
+  };
+  const double bx = 100, by = 100, bw = 200, bh = 60;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    VirtualClock clk;
+    Stage s(clk);
+    Text& t = s.root().add(std::make_unique<Text>("t", bw, bh, c.size, 0x000000ff, c.align));
+    t.x = bx;
+    t.y = by;
+    t.text = c.text;
+    canvas.draw(s);
+    int inside = 0, outside = 0;
+    canvas.countDark(static_cast<int>(bx), static_cast<int>(by), static_cast<int>(bx + bw), static_cast<int>(by + bh),
+                     inside, outside);
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
+  }
+}
+
+TEST_F(StageRendererTest, ASingleGlyphSitsWhereItsAlignmentSays) {
+  // "一" is one horizontal stroke: its ink tells where the text stands in its 300-wide box.
+  struct Case {
+    Align align;
+    int inkFrom, inkTo;  // where the stroke's middle must lie
+  };
+  const Case cases[] = {{Align::Left, 100, 160}, {Align::Center, 220, 280}, {Align::Right, 340, 400}};
+  for (const Case& c : cases) {
+    VirtualClock clk;
+    Stage s(clk);
+    Text& t = s.root().add(std::make_unique<Text>("t", 300, 60, 40, 0x000000ff, c.align));
+    t.x = 100;
+    t.y = 100;
+    t.text = "一";
+    canvas.draw(s);
+    int x0 = 640, x1 = -1, y0 = 960, y1 = -1;
+    for (int y = 90; y < 170; ++y) {
+      for (int x = 90; x < 410; ++x) {
+        if (canvas.at(x, y).r >= 128) continue;
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+    }
+    ASSERT_GE(x1, 0);
+    const int mid = (x0 + x1) / 2;
+    EXPECT_GE(mid, c.inkFrom);
+    EXPECT_LE(mid, c.inkTo);
+    EXPECT_NEAR((y0 + y1) / 2, 130, 8);  // vertically centred in 100..160
+  }
+}
+
+TEST_F(StageRendererTest, AnOutlinedTextDrawsItsOutlineUnderTheFill) {
+  Text& t = addText("金", 100, 100, 200, 120, 90, Align::Center);
+  t.color = kWhite;
+  t.outline = kRed;
+  t.outlineWidth = 4;
+  canvas.draw(stage);
+  int red = 0, whiteInk = 0;
+  for (int y = 100; y < 220; ++y)
+    for (int x = 100; x < 300; ++x) {
+      const Rgba c = canvas.at(x, y);
+      red += c.r > 200 && c.g < 60 && c.b < 60;
+      whiteInk += c.r > 240 && c.g > 240 && c.b > 240;
+    }
+  EXPECT_GT(red, 100);  // the outline shows around the white strokes
+  EXPECT_GT(whiteInk, 100);
+}
+
+TEST_F(StageRendererTest, TextsAreRasterisedOnlyWhenTheyChange) {
+  Text& coins = addText("123金币", 20, 20, 300, 50, 30);
+  addText("到场者", 20, 100, 300, 50, 30);
+  addText("到场者", 20, 200, 300, 50, 30);  // same content and style: shares the texture
+  canvas.draw(stage);
+  EXPECT_EQ(canvas.painter().uploadsLastFrame(), 2);
+  canvas.draw(stage);
+  EXPECT_EQ(canvas.painter().uploadsLastFrame(), 0);
+  coins.text = "124金币";
+  canvas.draw(stage);
+  EXPECT_EQ(canvas.painter().uploadsLastFrame(), 1);
+  coins.x += 50;  // moving is not changing
+  coins.alpha = 0.5;
+  canvas.draw(stage);
+  EXPECT_EQ(canvas.painter().uploadsLastFrame(), 0);
+}
+
+TEST_F(StageRendererTest, TextTexturesNoFrameUsesAreFreed) {
+  Text& counter = addText("0", 20, 20, 300, 50, 30);
+  canvas.painter().setTextIdleFrames(5);
+  for (int i = 0; i < 300; ++i) {
+    counter.text = std::to_string(i);
+    canvas.draw(stage);
+  }
+  // A read-out changing every frame keeps only the last few seconds' worth of textures.
+  EXPECT_LE(canvas.painter().cachedTextCount(), 5u + 15u + 1u);
+  counter.visible = false;
+  for (int i = 0; i < 30; ++i) canvas.draw(stage);
+  EXPECT_EQ(canvas.painter().cachedTextCount(), 0u);
+}
+
+TEST_F(StageRendererTest, OnlyWhatStandsOnTheStageIsDrawn) {
+  // Sixteen carousel pages 720 apart, each with a backdrop and a text; the second one shown.
+  auto& strip = add(std::make_unique<DisplayObject>("strip"), -720, 0);
+  for (int k = 0; k < 16; ++k) {
+    auto& page = add(std::make_unique<DisplayObject>(), 720.0 * k, 0, &strip);
+    add(std::make_unique<Shape>(640, 960, 0x88ccffff), 0, 0, &page);
+    addText("第" + std::to_string(k) + "页", 100, 100, 300, 60, 40, Align::Left, &page);
+  }
+  canvas.draw(stage);
+  EXPECT_EQ(canvas.painter().drawnLastFrame(), 2);
+  EXPECT_EQ(canvas.painter().uploadsLastFrame(), 1);  // no text of a hidden page is rasterised
+  strip.x = -1200;  // gliding from page 1 to page 2: both backdrops partly on stage
+  canvas.draw(stage);
+  EXPECT_EQ(canvas.painter().drawnLastFrame(), 3);    // page 1's text (-380..-80) is wholly off to the left
+  EXPECT_TRUE(near(canvas.at(320, 480), 0x88ccffff));
+}
+
+TEST_F(StageRendererTest, HiddenObjectsAndTheirChildrenAreSkippedAndTheOverlayIsOnTop) {
+  auto& hidden = add(std::make_unique<DisplayObject>(), 0, 0);
+  hidden.visible = false;
+  add(std::make_unique<Shape>(100, 100, kRed), 0, 0, &hidden);
+  add(std::make_unique<Shape>(100, 100, kRed), 300, 300);
+  auto& panel = stage.overlay().add(std::make_unique<Shape>(100, 100, kBlue));
+  panel.x = 350;
+  panel.y = 350;
+  canvas.draw(stage);
+  EXPECT_TRUE(near(canvas.at(50, 50), kWhite));
+  EXPECT_TRUE(near(canvas.at(320, 320), kRed));
+  EXPECT_TRUE(near(canvas.at(380, 380), kBlue));
+}
+
+TEST_F(StageRendererTest, ALargerPixelScaleDrawsTheSameStageBigger) {
+  Canvas big(assets.dir(), 2);
+  add(std::make_unique<Shape>(100, 100, 0x88ccffff), 50, 50);
+  addText("一二三", 50, 300, 300, 60, 40);
+  big.draw(stage);
+  EXPECT_TRUE(near(big.at(110, 110), 0x88ccffff));
+  EXPECT_TRUE(near(big.at(290, 290), 0x88ccffff));
+  EXPECT_TRUE(near(big.at(310, 310), kWhite));
+  int inside = 0, outside = 0;
+  big.countDark(100, 600, 700, 720, inside, outside);
+  EXPECT_GT(inside, 200);
+  EXPECT_EQ(outside, 0);
+}
+
+TEST(StageScreenshot, WritesThePngOfTheStageWithoutAWindow) {
+  TempAssets assets;
+  VirtualClock clock;
+  Stage stage(clock);
+  auto& s = stage.root().add(std::make_unique<Shape>(640, 480, 0x22aa44ff));
+  (void)s;
+  const std::string path = (assets.path() / "shot.png").string();
+  std::string error;
+  ASSERT_TRUE(saveStageScreenshot(stage, assets.dir(), path, &error)) << error;
+  SDL_Surface* back = IMG_Load(path.c_str());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->w, 640);
+  EXPECT_EQ(back->h, 960);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_RGBA32, 0);
+  auto pixel = [&](int x, int y) {
+    const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    return Rgba{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_TRUE(near(pixel(320, 240), 0x22aa44ff));
+  EXPECT_TRUE(near(pixel(320, 720), kWhite));
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(back);
+
+  EXPECT_FALSE(saveStageScreenshot(stage, assets.dir(), "/nonexistent-dir/shot.png", &error));
+  EXPECT_FALSE(error.empty());
+}
+
+// A stage in the game's own look, drawn with the real assets. Set ZOO_SHOTS_DIR to keep the PNG.
+TEST(StageScreenshot, SampleStageWithTheGameAssets) {
+  const std::string assets = std::string(ZOO_SOURCE_DIR) + "/assets";
+  VirtualClock clock;
+  Stage stage(clock);
+  auto& sky = stage.root().add(std::make_unique<Shape>(640, 600, 0x7ec8f0ff));
+  sky.fillBottom = 0xc8ecffff;
+  auto& grass = stage.root().add(std::make_unique<Shape>(640, 360, 0x7cc85aff));
+  grass.y = 600;
+  auto& panel = stage.root().add(std::make_unique<Shape>(560, 200, 0xffffffff, 24));
+  panel.x = 40;
+  panel.y = 60;
+  panel.stroke = 0x9a6a3cff;
+  panel.strokeWidth = 6;
+  auto& title = stage.root().add(std::make_unique<Text>("title", 520, 70, 48, 0x5a3a1eff));
+  title.x = 60;
+  title.y = 80;
+  title.text = "七日动物园";
+  auto& count = stage.root().add(std::make_unique<Text>("count", 520, 50, 40, 0x333333ff));
+  count.x = 60;
+  count.y = 170;
+  count.text = "到场者10,000,000,000人";
+  auto& button = stage.root().add(std::make_unique<Shape>(260, 90, 0xffa030ff, 45));
+  button.x = 190;
+  button.y = 820;
+  button.fillBottom = 0xf07a10ff;
+  auto& label = stage.root().add(std::make_unique<Text>("label", 260, 90, 40, 0xffffffff));
+  label.x = 190;
+  label.y = 820;
+  label.text = "升级";
+  label.outline = 0x9a4a00ff;
+  label.outlineWidth = 3;
+  const char* animals[] = {"hippo", "lion", "panda", "giraffe"};
+  for (int i = 0; i < 4; ++i) {
+    if (!fs::exists(fs::path(assets) / "emoji" / (std::string(animals[i]) + ".png"))) continue;
+    auto& a = stage.root().add(std::make_unique<Bitmap>(std::string("emoji/") + animals[i], 120, 120, 0.5, 1));
+    a.x = 110 + 140 * i;
+    a.y = 760;
+    a.scaleX = i % 2 ? -1 : 1;
+  }
+  SDL_Surface* shot = renderStageToSurface(stage, assets, nullptr);
+  ASSERT_NE(shot, nullptr);
+  const auto* p = static_cast<const Uint8*>(shot->pixels) + 865 * shot->pitch + 200 * 4;  // button's left end
+  EXPECT_GT(p[0], 200);  // orange
+  EXPECT_LT(p[2], 100);
+  if (const char* dir = std::getenv("ZOO_SHOTS_DIR"))
+    IMG_SavePNG(shot, (fs::path(dir) / "sdl-sample-stage.png").c_str());
+  SDL_FreeSurface(shot);
+}
+
+}  // namespace
+}  // namespace zoo
