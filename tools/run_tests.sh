@@ -17,3 +17,6 @@ trap 'rm -rf "$smoke"' EXIT
   --dump "$smoke/dump.json" --screenshot "$smoke/shot.png"
 test -s "$smoke/dump.json" && test -s "$smoke/shot.png"
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# The real window under Xvfb: a drag between pages, the game's own screenshots, the save on close.
+# (The leak checker stays off here: the X and GL client libraries keep memory until exit.)
+ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 800x1100x24" bash tools/window_check.sh "$build" "$smoke/window"

@@ -30,13 +30,15 @@ void initialWindowSize(double scale, int& w, int& h) {
   h = std::max(1, static_cast<int>(std::lround(Stage::kHeight * scale)));
 }
 
+// zoo-YYYYmmdd-HHMMSS-N.png, N counting the screenshots of this run (several fit in a second).
 std::string timestampedShotName() {
+  static int taken = 0;
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  char name[64];
-  std::strftime(name, sizeof name, "zoo-%Y%m%d-%H%M%S.png", &local);
-  return name;
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return "zoo-" + std::string(stamp) + "-" + std::to_string(++taken) + ".png";
 }
 
 }  // namespace
