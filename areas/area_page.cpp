@@ -165,9 +165,10 @@ void AreaPage::buildLooks() {
     tuikaBtn = &add(std::move(tuika));
   }
 
+  // The celebration plays over the page, and a window opened meanwhile stands above it.
+  winTwitte = &add(std::make_unique<TierUpEffect>(rt_, *this));
   winLev = &add(std::make_unique<LevelUpWindow>(rt_, *this));
   winBer = &add(std::make_unique<TierWindow>(rt_, *this));
-  winTwitte = &add(std::make_unique<TierUpEffect>(rt_, *this));
 }
 
 void AreaPage::onEnterState(int state) {

@@ -207,8 +207,8 @@ TEST(AreaPage, DepthSortPutsBackdropGaugeThenAnimalsByHeightAtTheBack) {
   EXPECT_EQ(page.childAt(3), page.ani[2]);
   EXPECT_EQ(page.childAt(4), page.ani[0]);
   // Everything else keeps its order in front of the animals.
-  const std::vector<DisplayObject*> front = {page.seTextField, page.kyaku, page.levupBtn, page.berupBtn,
-                                             page.winLev,      page.winBer, page.winTwitte};
+  const std::vector<DisplayObject*> front = {page.seTextField, page.kyaku,  page.levupBtn, page.berupBtn,
+                                             page.winTwitte,   page.winLev, page.winBer};
   for (size_t i = 1; i < front.size(); ++i) EXPECT_LT(page.childIndex(*front[i - 1]), page.childIndex(*front[i]));
   EXPECT_GT(page.childIndex(*front[0]), 4);
 }
