@@ -46,9 +46,12 @@ DisplayObject* AppRoot::screen() const {
 }
 
 void AppRoot::onEnterState(int state) {
-  // Keep the panels above whatever screen has just been created.
-  if (cm) bringToFront(*cm);
-  if (cm1) bringToFront(*cm1);
+  // The panels belong to the game: above its screen there, hidden on the other screens.
+  for (InfoPanel* panel : {cm, cm1}) {
+    if (!panel) continue;
+    bringToFront(*panel);
+    panel->visible = state == kGame;
+  }
   if (state == 1) {
     startUp();
   } else if (state == kInit) {
