@@ -9,25 +9,12 @@
 #include "animals/scream_picker.h"
 #include "animals/variant_picker.h"
 #include "platform/headless/headless_world.h"
+#include "tests/harness/scripted_random.h"
 
 namespace zoo {
 namespace {
 
-// Hands out a scripted sequence of draws; a draw nobody scripted fails the test.
-class ScriptedRandom : public Random {
- public:
-  double next() override {
-    if (draws.empty()) {
-      ADD_FAILURE() << "an unscripted random draw";
-      return 0;
-    }
-    double d = draws.front();
-    draws.pop_front();
-    return d;
-  }
-  void script(std::initializer_list<double> d) { draws.insert(draws.end(), d); }
-  std::deque<double> draws;
-};
+using testing::ScriptedRandom;
 
 constexpr double kRight = 0.99, kLeft = 0.5, kStand = 0.1;
 

@@ -10,25 +10,12 @@
 #include "animals/tap_reaction.h"
 #include "animals/wanderer.h"
 #include "platform/headless/headless_world.h"
+#include "tests/harness/scripted_random.h"
 
 namespace zoo {
 namespace {
 
-// Hands out a scripted sequence of draws; a draw nobody scripted fails the test.
-class ScriptedRandom : public Random {
- public:
-  double next() override {
-    if (draws.empty()) {
-      ADD_FAILURE() << "an unscripted random draw";
-      return 0;
-    }
-    double d = draws.front();
-    draws.pop_front();
-    return d;
-  }
-  void script(std::initializer_list<double> d) { draws.insert(draws.end(), d); }
-  std::deque<double> draws;
-};
+using testing::ScriptedRandom;
 
 // Phase draws (n = int(r * 100)) and vertical draws (int(r * 3 + 1)).
 constexpr double kRight = 0.99, kLeft = 0.5, kStand = 0.1;
@@ -72,7 +59,7 @@ TEST_F(AnimalTest, PhaseDrawThresholdsAndVerticalStep) {
       {0.99999, 0.99999, 1, 1, 0, -1, Wanderer::kWalkPhase, kWalkLook},  // n 99: right, level
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "draws " << c.phaseDraw << ", " << c.verticalDraw);
+    SCOPED_TRACE(::testing::Message() << "draws " << c.phaseDraw << ", " << c.verticalDraw);
     Wanderer& a = place("Ani1", 300, 400);
     a.zm().scaleX = c.facingBefore;
     random.script({c.phaseDraw});
