@@ -1,0 +1,136 @@
+# Install rules and the Debian package (CPack). Included at the end of the top-level
+# CMakeLists.txt, after the sevenday-zoo target exists.
+#
+# Layout below the prefix (the program finds its assets at <bindir>/../share/sevenday-zoo/assets,
+# and the music in the assets folder or beside it):
+#   bin/sevenday-zoo
+#   share/sevenday-zoo/assets/...                         pictures, fonts, sounds, bgm5.mp3
+#   share/applications/zoo.sevenday.SevenDayZoo.desktop
+#   share/metainfo/zoo.sevenday.SevenDayZoo.metainfo.xml
+#   share/icons/hicolor/{64x64,128x128,256x256,512x512}/apps/zoo.sevenday.SevenDayZoo.png
+#   share/icons/hicolor/scalable/apps/zoo.sevenday.SevenDayZoo.svg
+#   share/doc/sevenday-zoo/{LICENSE,copyright,OFL-fonts.txt,OFL-emoji.txt,ASSETS.md}
+
+include(GNUInstallDirs)
+
+set(ZOO_DESKTOP_ID "zoo.sevenday.SevenDayZoo" CACHE STRING
+  "Desktop and AppStream identifier (names the .desktop, metainfo and icon files)")
+set(ZOO_PACKAGE_NAME "sevenday-zoo")
+set(ZOO_INSTALL_COMPONENT "sevenday-zoo")
+set(ZOO_PACKAGING_DIR "${PROJECT_SOURCE_DIR}/packaging")
+set(ZOO_DATA_DESTINATION "${CMAKE_INSTALL_DATADIR}/${ZOO_PACKAGE_NAME}")
+set(ZOO_DOC_DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/${ZOO_PACKAGE_NAME}")
+
+set(ZOO_DESKTOP_FILE "${ZOO_PACKAGING_DIR}/${ZOO_DESKTOP_ID}.desktop")
+set(ZOO_METAINFO_FILE "${ZOO_PACKAGING_DIR}/${ZOO_DESKTOP_ID}.metainfo.xml")
+
+# The newest release in the metainfo should be the version being built.
+file(READ "${ZOO_METAINFO_FILE}" zoo_metainfo_text)
+if(NOT zoo_metainfo_text MATCHES "<release version=\"([^\"]+)\"")
+  message(FATAL_ERROR "${ZOO_METAINFO_FILE} has no <release> entry")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+  message(WARNING "The newest <release> in ${ZOO_METAINFO_FILE} is ${CMAKE_MATCH_1}, "
+    "but the project version is ${PROJECT_VERSION}: add a release entry")
+endif()
+unset(zoo_metainfo_text)
+
+# The program.
+install(TARGETS sevenday-zoo
+  RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
+  COMPONENT ${ZOO_INSTALL_COMPONENT})
+
+# The assets, bgm5.mp3 among them: the music is looked up beside the program, then in the
+# assets folder's parent, then in the assets folder itself, so share/sevenday-zoo/assets/bgm5.mp3
+# is found from any prefix.
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/assets/"
+  DESTINATION "${ZOO_DATA_DESTINATION}/assets"
+  COMPONENT ${ZOO_INSTALL_COMPONENT}
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+  DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+                        GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# Launcher and software-centre metadata.
+install(FILES "${ZOO_DESKTOP_FILE}"
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/applications"
+  COMPONENT ${ZOO_INSTALL_COMPONENT})
+install(FILES "${ZOO_METAINFO_FILE}"
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo"
+  COMPONENT ${ZOO_INSTALL_COMPONENT})
+
+# Icons, named after the desktop identifier.
+foreach(size 64 128 256 512)
+  install(FILES "${PROJECT_SOURCE_DIR}/assets/icon/icon-${size}.png"
+    DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps"
+    RENAME "${ZOO_DESKTOP_ID}.png"
+    COMPONENT ${ZOO_INSTALL_COMPONENT})
+endforeach()
+install(FILES "${PROJECT_SOURCE_DIR}/assets/icon/icon.svg"
+  DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps"
+  RENAME "${ZOO_DESKTOP_ID}.svg"
+  COMPONENT ${ZOO_INSTALL_COMPONENT})
+
+# Licences.
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" "${ZOO_PACKAGING_DIR}/copyright"
+  DESTINATION "${ZOO_DOC_DESTINATION}"
+  COMPONENT ${ZOO_INSTALL_COMPONENT})
+install(FILES "${PROJECT_SOURCE_DIR}/assets/fonts/OFL.txt"
+  DESTINATION "${ZOO_DOC_DESTINATION}" RENAME "OFL-fonts.txt"
+  COMPONENT ${ZOO_INSTALL_COMPONENT})
+install(FILES "${PROJECT_SOURCE_DIR}/assets/emoji/OFL.txt"
+  DESTINATION "${ZOO_DOC_DESTINATION}" RENAME "OFL-emoji.txt"
+  COMPONENT ${ZOO_INSTALL_COMPONENT})
+install(FILES "${PROJECT_SOURCE_DIR}/assets/README.md"
+  DESTINATION "${ZOO_DOC_DESTINATION}" RENAME "ASSETS.md"
+  COMPONENT ${ZOO_INSTALL_COMPONENT})
+
+# Validation of the launcher and the metainfo, as tests when the tools are at hand.
+if(ZOO_BUILD_TESTS)
+  find_program(ZOO_DESKTOP_FILE_VALIDATE desktop-file-validate)
+  find_program(ZOO_APPSTREAMCLI appstreamcli)
+  if(ZOO_DESKTOP_FILE_VALIDATE)
+    add_test(NAME packaging.desktop_file
+      COMMAND "${ZOO_DESKTOP_FILE_VALIDATE}" "${ZOO_DESKTOP_FILE}")
+  endif()
+  if(ZOO_APPSTREAMCLI)
+    add_test(NAME packaging.metainfo
+      COMMAND "${ZOO_APPSTREAMCLI}" validate --no-net "${ZOO_METAINFO_FILE}")
+  endif()
+endif()
+
+# The Debian package: `cpack -G DEB` in the build directory.
+set(CPACK_PACKAGE_NAME "${ZOO_PACKAGE_NAME}")
+set(CPACK_PACKAGE_VENDOR "Seven-Day Zoo developers")
+set(CPACK_PACKAGE_CONTACT "Seven-Day Zoo developers <dev@sevenday-zoo.invalid>")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "idle zoo game: ten billion visitors in seven days")
+# One string (several arguments to set() would make a list, joined with ";").
+set(CPACK_PACKAGE_DESCRIPTION "七日动物园 (Seven-Day Zoo) is an idle zoo game played in portrait.\n\
+From the first start you have seven days of real time to bring ten billion\n\
+visitors to a zoo of fifteen animal areas: every area draws visitors each\n\
+second, each visitor pays coins, and the coins buy levels and multiplier tiers\n\
+for the areas and open the locked ones.")
+set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_STRIP_FILES ON)
+# Only this component goes into the package, whatever else may gain install rules later.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};${ZOO_INSTALL_COMPONENT};/")
+
+set(CPACK_GENERATOR "DEB")
+set(CPACK_DEBIAN_PACKAGE_NAME "${ZOO_PACKAGE_NAME}")
+set(CPACK_DEBIAN_FILE_NAME "DEB-DEFAULT")  # sevenday-zoo_<version>_<arch>.deb
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_SECTION "games")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://sevenday-zoo.invalid/")
+# The package's dependencies come from the program's libraries (dpkg-shlibdeps, in dpkg-dev);
+# without dpkg-shlibdeps, the runtime libraries are named by hand.
+find_program(ZOO_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(ZOO_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libsdl2-2.0-0, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0, libsdl2-mixer-2.0-0, libcurl4")
+endif()
+
+include(CPack)
