@@ -172,20 +172,20 @@ void GameScreen::displayListDepthOrder() {
   tim3 = tim2 - tim1;
   if (!cflag) {
     if (gest >= kGoal) {
-      leaveFor("ending", true);
+      leaveFor("ending");
       return;
     }
     if (tim3 >= kDeadlineSeconds) {
-      leaveFor("gameover", true);
+      leaveFor("gameover");
       return;
     }
   }
   SetUP();
 }
 
-void GameScreen::leaveFor(const char* rootState, bool save) {
+void GameScreen::leaveFor(const char* rootState) {
   cflag = true;
-  if (save) pauseControl();
+  pauseControl();
   rt_.stage.deactivate.detach(*this, "onDeactivate");
   rt_.stage.activate.detach(*this, "onActivate");
   parentObject->gotoAndStop(rootState);

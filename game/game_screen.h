@@ -107,7 +107,8 @@ class GameScreen : public Clip {
   void stopEasing();
   void onDeactivate();
   void onActivate();
-  void leaveFor(const char* rootState, bool save);
+  // An outcome of the per-frame check: saves through the pause procedure, then leaves.
+  void leaveFor(const char* rootState);
   bool catchUpReachesGoal(double gestBefore) const;
   void stageRoadAndGate();
   void startMusic();
