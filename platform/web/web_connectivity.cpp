@@ -1,0 +1,53 @@
+#include "platform/web/web_connectivity.h"
+
+#include "engine/timer.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace zoo {
+
+#ifdef __EMSCRIPTEN__
+EM_JS(int, zoo_browser_online, (), { return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0; });
+bool browserOnline() { return zoo_browser_online() != 0; }
+#else
+bool browserOnline() { return true; }
+#endif
+
+namespace {
+
+class WebMonitor final : public ConnectivityMonitor {
+ public:
+  WebMonitor(Stage& stage, double periodMs) : stage_(stage), timer_(stage, periodMs) {
+    timer_.tick.attach(*this, "report", [this] { report(); });
+  }
+  ~WebMonitor() override { endLife(); }
+
+  void start() override {
+    if (timer_.running()) return;
+    // The first report comes at the next step, as a probe's answer would.
+    stage_.post([this, life = lifeToken()] {
+      if (!life.expired() && timer_.running()) report();
+    });
+    timer_.start();
+  }
+
+  void stopMonitor() override { timer_.stop(); }
+
+ private:
+  void report() { status.emit(browserOnline()); }
+
+  Stage& stage_;
+  Timer timer_;
+};
+
+}  // namespace
+
+WebConnectivity::WebConnectivity(Stage& stage, double periodMs) : stage_(stage), periodMs_(periodMs) {}
+
+std::unique_ptr<ConnectivityMonitor> WebConnectivity::create(std::string_view) {
+  return std::make_unique<WebMonitor>(stage_, periodMs_);
+}
+
+}  // namespace zoo

@@ -1,0 +1,32 @@
+// Connectivity in the browser: a page cannot probe another site's address without its
+// consent, so each monitor reports what the browser says of the network (navigator.onLine)
+// once started, and again every period, on the stage's own timer.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/platform.h"
+#include "engine/stage.h"
+
+namespace zoo {
+
+// True when the browser says it is online (always true outside the browser).
+bool browserOnline();
+
+class WebConnectivity : public ConnectivityFactory {
+ public:
+  static constexpr double kDefaultPeriodMs = 60'000;
+
+  // The stage must outlive every monitor made here.
+  explicit WebConnectivity(Stage& stage, double periodMs = kDefaultPeriodMs);
+
+  // A monitor of the network; the address is not contacted.
+  std::unique_ptr<ConnectivityMonitor> create(std::string_view url) override;
+
+ private:
+  Stage& stage_;
+  double periodMs_;
+};
+
+}  // namespace zoo

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the game for the browser: index.html, sevenday-zoo.js, sevenday-zoo.wasm and the
+# packed assets (sevenday-zoo.data) in build-web/ (ZOO_WEB_OUT overrides it), from a fresh
+# machine too: it installs Debian's emscripten when missing and builds the cached libraries
+# (tools/web/build_libs.sh) when they are not there yet. The CMake tree is build-web/obj.
+# Usage: tools/web/build.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+out=${ZOO_WEB_OUT:-$root/build-web}
+jobs=${ZOO_WEB_JOBS:-2}
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emscripten's optimiser needs Debian's acorn
+export EMCC_SKIP_SANITY_CHECK=1
+started=$(date +%s)
+
+bash "$root/tools/web/install_deps.sh"
+prefix=$(bash "$root/tools/web/build_libs.sh" | tail -1)
+[ -f "$prefix/.complete" ] || { echo "build: no web libraries" >&2; exit 1; }
+
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+emcmake cmake -S "$root/web" -B "$out/obj" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DZOO_WEB_OUT="$out" >"$out/configure.log" 2>&1 ||
+  { tail -40 "$out/configure.log" >&2; exit 1; }
+cmake --build "$out/obj" -j"$jobs"
+
+for f in index.html sevenday-zoo.js sevenday-zoo.wasm sevenday-zoo.data; do
+  [ -s "$out/$f" ] || { echo "build: $out/$f is missing" >&2; exit 1; }
+done
+echo "build: the page is in $out ($(du -ch "$out"/sevenday-zoo.* | tail -1 | cut -f1) in all) after $(($(date +%s) - started)) s"
+echo "build: serve it with tools/web/serve.sh"
