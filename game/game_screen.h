@@ -131,7 +131,6 @@ class GameScreen : public Clip {
   std::unique_ptr<Timer> gest_timer;
   std::unique_ptr<ConnectivityMonitor> monitor;
   bool easing_ = false;
-  DisplayObject* pages_ = nullptr;  // the layer that holds the sixteen pages
 };
 
 }  // namespace zoo

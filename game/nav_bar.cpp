@@ -24,7 +24,7 @@ const char* const kTips[] = {
 };
 }  // namespace
 
-NavBar::NavBar(Runtime& rt, GameScreen& game) : Clip("st", GameScreen::kPages), rt_(rt), game_(game) {
+NavBar::NavBar(Runtime& /*rt*/, GameScreen& game) : Clip("st", GameScreen::kPages), game_(game) {
   y = kBarY;
   auto bar = std::make_unique<Shape>(640, kBarH, ui::kWood, 0);
   bar->fillBottom = ui::kWoodDark;

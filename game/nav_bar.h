@@ -33,7 +33,6 @@ class NavBar : public Clip {
 
  private:
   void closeWindowsOf(int page);
-  Runtime& rt_;
   GameScreen& game_;
   Text* pageText_ = nullptr;
   int tipIndex_ = 0;
