@@ -6,7 +6,7 @@
 #   bash tools/package_check.sh
 #
 # Needs root or sudo (apt-get). Environment:
-#   ZOO_PKG_BUILD_DIR  build directory (default /tmp/build-pkg; /tmp/build-pkg-copy when the
+#   ZOO_PKG_BUILD_DIR  build directory (default build-pkg in the checkout; /tmp/build-pkg-copy when the
 #                      top-level CMakeLists.txt does not include cmake/install.cmake yet)
 #   ZOO_PKG_JOBS       parallel build jobs (default 2)
 #   ZOO_PKG_KEEP=1     leave the package installed at the end (skips the removal checks)
@@ -70,7 +70,7 @@ ok "cmake, cpack, dpkg-shlibdeps, desktop-file-validate, appstreamcli"
 step "source"
 if grep -Eq '^[[:space:]]*include\([[:space:]]*cmake/install\.cmake[[:space:]]*\)' "$ROOT/CMakeLists.txt"; then
   SRC="$ROOT"
-  BUILD="${ZOO_PKG_BUILD_DIR:-/tmp/build-pkg}"
+  BUILD="${ZOO_PKG_BUILD_DIR:-$ROOT/build-pkg}"
   ok "building from $SRC"
 else
   SRC="/tmp/pkgtree-check"
