@@ -1,10 +1,17 @@
 #include "platform/sdl/sdl_window_app.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <utility>
+
+#if defined(__linux__)
+#include <unistd.h>
+#endif
 
 #include "platform/sdl/input_translator.h"
 #include "platform/sdl/screenshot.h"
@@ -41,6 +48,43 @@ std::string timestampedShotName() {
   return "zoo-" + std::string(stamp) + "-" + std::to_string(++taken) + ".png";
 }
 
+// Milliseconds since the process started (the kernel's start time, in clock ticks), or since
+// SDL started where that is not known.
+double msSinceStart() {
+#if defined(__linux__)
+  if (std::FILE* f = std::fopen("/proc/self/stat", "r")) {
+    char line[1024] = {};
+    const bool read = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    // Field 22 is the start time; the name (field 2) may hold spaces, so count after its ')'.
+    const char* p = read ? std::strrchr(line, ')') : nullptr;
+    for (int field = 2; p && field < 22; ++field) p = std::strchr(p + 1, ' ');
+    timespec now{};
+    const long ticks = sysconf(_SC_CLK_TCK);
+    if (p && ticks > 0 && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+      const double startMs = std::strtod(p + 1, nullptr) * 1000.0 / static_cast<double>(ticks);
+      return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6 - startMs;
+    }
+  }
+#endif
+  return static_cast<double>(SDL_GetTicks64());
+}
+
+// With ZOO_REPORT_STARTUP=1, the first presented frame says on stderr how long the start took,
+// and the wall clock then (for a launcher that noted the time it started the program).
+void reportFirstFrame() {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  const char* want = std::getenv("ZOO_REPORT_STARTUP");
+  if (!want || std::strcmp(want, "1") != 0) return;
+  const double wallMs = static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                std::chrono::system_clock::now().time_since_epoch())
+                                                .count()) /
+                        1000.0;
+  std::fprintf(stderr, "zoo: first frame after %.0f ms (wall clock %.3f ms)\n", msSinceStart(), wallMs);
+}
+
 }  // namespace
 
 SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
@@ -66,6 +110,12 @@ SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
     error_ = std::string("no window: ") + SDL_GetError();
     return;
   }
+  // Where the software renderer is used on X11, it presents through shared memory rather than
+  // through an OpenGL texture, which costs several times the CPU where OpenGL itself runs in
+  // software (measured: 36 % against 12 % of a core on the home page). The environment's
+  // SDL_FRAMEBUFFER_ACCELERATION still decides; accelerated renderers are not affected.
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // No vsync: the loop paces itself at the game's frame rate.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -97,6 +147,9 @@ bool SdlWindowApp::ensureTarget(double scale) {
     return false;
   }
   SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
+  // The stage is cleared to an opaque colour, so the target is copied, not blended, into the
+  // window: the same pixels, and several times faster with the software renderer.
+  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
   targetW_ = w;
   targetH_ = h;
   return true;
@@ -115,13 +168,17 @@ void SdlWindowApp::drawFrame(Stage& stage) {
   painter_->draw(stage);
   SDL_SetRenderTarget(renderer_, nullptr);
 
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // The bars, if any: a stage that fills the window leaves nothing to clear.
+  if (box.offsetX > 0 || box.offsetY > 0 || box.width < pw || box.height < ph) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   const SDL_FRect dst{static_cast<float>(box.offsetX), static_cast<float>(box.offsetY), static_cast<float>(box.width),
                       static_cast<float>(box.height)};
   SDL_RenderCopyF(renderer_, target_, nullptr, &dst);
   SDL_RenderPresent(renderer_);
   ++framesDrawn_;
+  reportFirstFrame();
 }
 
 bool SdlWindowApp::saveScreenshot(const std::string& pngPath, std::string* error) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <numbers>
 #include <string_view>
 #include <utility>
@@ -51,6 +52,36 @@ void appendNumber(std::string& key, double v) {
   key.append(buf, sizeof buf);
 }
 
+// A node's placement from its parent's: false when it draws nothing (hidden, transparent or flat).
+template <class P>
+bool place(const DisplayObject& node, const P& parent, P& at) {
+  if (!node.visible || node.alpha <= 0) return false;
+  at.x = parent.x + parent.sx * node.x;
+  at.y = parent.y + parent.sy * node.y;
+  at.sx = parent.sx * node.scaleX;
+  at.sy = parent.sy * node.scaleY;
+  at.alpha = parent.alpha * std::min(node.alpha, 1.0);
+  return at.sx != 0 && at.sy != 0;
+}
+
+struct ShapeCache;
+
+// The drawing under way on this thread: the objects that draw (pictures, texts, shapes) are
+// counted in drawing order, and those before the one numbered `cover` are hidden by it.
+struct DrawPass {
+  long long next = 0;
+  long long cover = 0;
+  ShapeCache* shapes = nullptr;  // the drawing renderer's shape textures
+};
+thread_local DrawPass* tPass = nullptr;
+
+constexpr unsigned long long kShapeIdleFactor = 10;
+
+// The shape textures of one StageRenderer (defined with the shape drawing below).
+ShapeCache& shapesOf(const void* owner);
+void releaseShapes(const void* owner);
+void evictIdleShapes(const void* owner, unsigned long long frame, unsigned long long idleFrames);
+
 }  // namespace
 
 StageRenderer::StageRenderer(SDL_Renderer* renderer, std::string assetsDir)
@@ -63,6 +94,7 @@ StageRenderer::~StageRenderer() {
   for (auto& [name, tex] : pictures_)
     if (tex) SDL_DestroyTexture(tex);
   for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
+  releaseShapes(this);
   for (auto& [size, f] : fonts_) TTF_CloseFont(f);
   if (ttfStarted_) TTF_Quit();
 }
@@ -75,14 +107,52 @@ void StageRenderer::draw(Stage& stage) {
   ++frame_;
   uploads_ = 0;
   drawn_ = 0;
-  const SDL_Color clear = toSdl(kClearColor);
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-  SDL_RenderClear(renderer_);
+  const Placement top{0, 0, scale_, scale_, 1};
+
+  // The last opaque picture (in drawing order) that fills the whole target hides everything
+  // drawn before it (it is copied, not blended): that is skipped, the clearing too.
+  DrawPass pass;
+  const double targetW = Stage::kWidth * scale_, targetH = Stage::kHeight * scale_;
+  auto findCover = [&](auto& self, const DisplayObject& node, const Placement& parent) -> void {
+    Placement at;
+    if (!place(node, parent, at)) return;
+    if (node.kind() == DisplayObject::Kind::Bitmap || node.kind() == DisplayObject::Kind::Text ||
+        node.kind() == DisplayObject::Kind::Shape) {
+      const long long index = pass.next++;
+      if (node.kind() == DisplayObject::Kind::Bitmap) {
+        const auto& b = static_cast<const Bitmap&>(node);
+        double x0 = at.x + at.sx * (-b.ax * b.w), x1 = x0 + at.sx * b.w;
+        double y0 = at.y + at.sy * (-b.ay * b.h), y1 = y0 + at.sy * b.h;
+        if (x0 > x1) std::swap(x0, x1);
+        if (y0 > y1) std::swap(y0, y1);
+        if (b.w > 0 && b.h > 0 && x0 <= 0 && y0 <= 0 && x1 >= targetW && y1 >= targetH &&
+            toSdl(b.tint, at.alpha).a == 255) {
+          Uint32 format = 0;
+          SDL_Texture* texture = picture(b.picture);
+          if (texture && SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0 &&
+              !SDL_ISPIXELFORMAT_ALPHA(format))
+            pass.cover = index;
+        }
+      }
+    }
+    for (const auto& child : node.children()) self(self, *child, at);
+  };
+  findCover(findCover, stage.root(), top);
+  findCover(findCover, stage.overlay(), top);
+  pass.next = 0;
+
+  if (pass.cover == 0) {
+    const SDL_Color clear = toSdl(kClearColor);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-  const Placement top{0, 0, scale_, scale_, 1};
+  pass.shapes = &shapesOf(this);
+  tPass = &pass;
   drawNode(stage.root(), top);
   drawNode(stage.overlay(), top);
+  tPass = nullptr;
 
   if (frame_ % kEvictEveryFrames == 0) evictIdleTexts();
   uploadsLastFrame_ = uploads_;
@@ -90,21 +160,21 @@ void StageRenderer::draw(Stage& stage) {
 }
 
 void StageRenderer::drawNode(const DisplayObject& node, const Placement& parent) {
-  if (!node.visible || node.alpha <= 0) return;
   Placement at;
-  at.x = parent.x + parent.sx * node.x;
-  at.y = parent.y + parent.sy * node.y;
-  at.sx = parent.sx * node.scaleX;
-  at.sy = parent.sy * node.scaleY;
-  at.alpha = parent.alpha * std::min(node.alpha, 1.0);
-  if (at.sx == 0 || at.sy == 0) return;
+  if (!place(node, parent, at)) return;
 
-  switch (node.kind()) {
-    case DisplayObject::Kind::Bitmap: drawBitmap(static_cast<const Bitmap&>(node), at); break;
-    case DisplayObject::Kind::Text: drawText(static_cast<const Text&>(node), at); break;
-    case DisplayObject::Kind::Shape: drawShape(static_cast<const Shape&>(node), at); break;
-    case DisplayObject::Kind::Container:
-    case DisplayObject::Kind::Clip: break;
+  if (node.kind() == DisplayObject::Kind::Bitmap || node.kind() == DisplayObject::Kind::Text ||
+      node.kind() == DisplayObject::Kind::Shape) {
+    const bool hidden = tPass && tPass->next++ < tPass->cover;
+    if (!hidden) {
+      switch (node.kind()) {
+        case DisplayObject::Kind::Bitmap: drawBitmap(static_cast<const Bitmap&>(node), at); break;
+        case DisplayObject::Kind::Text: drawText(static_cast<const Text&>(node), at); break;
+        case DisplayObject::Kind::Shape: drawShape(static_cast<const Shape&>(node), at); break;
+        case DisplayObject::Kind::Container:
+        case DisplayObject::Kind::Clip: break;
+      }
+    }
   }
   for (const auto& child : node.children()) drawNode(*child, at);
 }
@@ -166,6 +236,12 @@ void StageRenderer::drawBitmap(const Bitmap& bitmap, const Placement& at) {
   const SDL_Color tint = toSdl(bitmap.tint, at.alpha);
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, tint.a);
+  // A picture without an alpha channel drawn fully opaque is copied, not blended: the same
+  // pixels, and SDL's software renderer copies a full-screen backdrop many times faster.
+  Uint32 format = 0;
+  const bool opaque = tint.a == 255 && SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0 &&
+                      !SDL_ISPIXELFORMAT_ALPHA(format);
+  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   drawTexture(texture, lx, ly, bitmap.w, bitmap.h, at);
 }
 
@@ -311,6 +387,8 @@ void StageRenderer::evictIdleTexts() {
       ++it;
     }
   }
+  // Shapes have few looks and do not change with the read-outs: they stay ten times as long.
+  evictIdleShapes(this, frame_, kShapeIdleFactor * static_cast<unsigned long long>(textIdleFrames_));
 }
 
 namespace {
@@ -363,41 +441,43 @@ void joinRings(std::vector<int>& indices, int a, int b, int n) {
   }
 }
 
-}  // namespace
+// What a shape looks like in target pixels, wherever it stands: its box size, corner radii
+// and segments, stroke width and colours at full opacity. Two shapes with the same look draw
+// the same pixels relative to their box.
+struct ShapeLook {
+  double width = 0, height = 0, rx = 0, ry = 0, sw = 0;
+  int segments = 0;
+  bool upsideDown = false, filled = false, stroked = false;
+  Color fill = 0, fillBottom = 0, stroke = 0;
 
-void StageRenderer::drawShape(const Shape& shape, const Placement& at) {
-  if (shape.w <= 0 || shape.h <= 0) return;
-  double x0 = at.x, x1 = at.x + at.sx * shape.w;
-  double y0 = at.y, y1 = at.y + at.sy * shape.h;
-  if (offTarget(x0, y0, x1, y1)) return;
-  const bool upsideDown = y0 > y1;
-  if (x0 > x1) std::swap(x0, x1);
-  if (y0 > y1) std::swap(y0, y1);
-  const double width = x1 - x0, height = y1 - y0;
-  // A radius past half a side rounds that side fully: half of both sides gives an ellipse.
-  const double rx = std::min(std::max(shape.radius, 0.0) * std::fabs(at.sx), width / 2);
-  const double ry = std::min(std::max(shape.radius, 0.0) * std::fabs(at.sy), height / 2);
-  const int segments =
-      rx < kFeather || ry < kFeather
-          ? 0
-          : std::clamp(static_cast<int>(std::ceil(std::sqrt(std::max(rx, ry)) * kCornerSegmentsPerRootPixel)), 2,
-                       kMaxCornerSegments);
+  std::string key() const {
+    std::string k;
+    for (double v : {width, height, rx, ry, sw}) appendNumber(k, v);
+    for (std::uint32_t v : {static_cast<std::uint32_t>(segments), static_cast<std::uint32_t>(upsideDown),
+                            static_cast<std::uint32_t>(filled), static_cast<std::uint32_t>(stroked), fill, fillBottom,
+                            stroke})
+      k.append(reinterpret_cast<const char*>(&v), sizeof v);
+    return k;
+  }
+};
 
-  const SDL_Color top = toSdl(shape.fill, at.alpha);
-  const SDL_Color bottom = shape.fillBottom != 0 ? toSdl(shape.fillBottom, at.alpha) : top;
+// The triangles of a shape whose box has its top-left corner at (x0, y0), at this opacity.
+void shapeMesh(const ShapeLook& look, double x0, double y0, double alpha, std::vector<SDL_Vertex>& vertices,
+               std::vector<int>& indices) {
+  const double x1 = x0 + look.width, y1 = y0 + look.height;
+  const SDL_Color top = toSdl(look.fill, alpha);
+  const SDL_Color bottom = look.fillBottom != 0 ? toSdl(look.fillBottom, alpha) : top;
   auto colourAt = [&](float y) {
-    double t = height > 0 ? (y - y0) / height : 0;
-    if (upsideDown) t = 1 - t;
+    double t = look.height > 0 ? (y - y0) / look.height : 0;
+    if (look.upsideDown) t = 1 - t;
     return mix(top, bottom, std::clamp(t, 0.0, 1.0));
   };
 
-  const Outline outer = roundedOutline(x0, y0, x1, y1, rx, ry, segments);
+  const Outline outer = roundedOutline(x0, y0, x1, y1, look.rx, look.ry, look.segments);
   const int n = static_cast<int>(outer.points.size());
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
   auto vertex = [&](SDL_FPoint p, SDL_Color c) { vertices.push_back({p, c, {0, 0}}); };
 
-  if ((shape.fill & 0xff) != 0 || (shape.fillBottom & 0xff) != 0) {
+  if (look.filled) {
     // A triangle fan around the centre (colours vary linearly in y, so the gradient stays
     // exact), then a thin ring fading to nothing for a smooth edge.
     const SDL_FPoint centre{static_cast<float>((x0 + x1) / 2), static_cast<float>((y0 + y1) / 2)};
@@ -414,13 +494,12 @@ void StageRenderer::drawShape(const Shape& shape, const Placement& at) {
     joinRings(indices, 1, 1 + n, n);
   }
 
-  if (shape.stroke != 0 && shape.strokeWidth > 0) {
+  if (look.stroked) {
     // The stroke lies inside the box; its inner edge follows the outer one at the stroke's width.
-    const double sw = std::min(shape.strokeWidth * std::min(std::fabs(at.sx), std::fabs(at.sy)),
-                               std::min(width, height) / 2);
-    const Outline inner =
-        roundedOutline(x0 + sw, y0 + sw, x1 - sw, y1 - sw, std::max(rx - sw, 0.0), std::max(ry - sw, 0.0), segments);
-    const SDL_Color colour = toSdl(shape.stroke, at.alpha);
+    const double sw = look.sw;
+    const Outline inner = roundedOutline(x0 + sw, y0 + sw, x1 - sw, y1 - sw, std::max(look.rx - sw, 0.0),
+                                         std::max(look.ry - sw, 0.0), look.segments);
+    const SDL_Color colour = toSdl(look.stroke, alpha);
     const int base = static_cast<int>(vertices.size());
     for (int i = 0; i < n; ++i) vertex(offset(outer.points[i], outer.normals[i], -kFeather), colour);
     for (int i = 0; i < n; ++i) vertex(offset(inner.points[i], inner.normals[i], kFeather), colour);
@@ -430,7 +509,173 @@ void StageRenderer::drawShape(const Shape& shape, const Placement& at) {
     joinRings(indices, base, base + 2 * n, n);
     joinRings(indices, base + n, base + 3 * n, n);
   }
+}
 
+// Shapes are drawn from textures. SDL's software renderer fills triangles pixel by pixel
+// about ten times slower than it copies a texture, so a shape's triangles are rasterised once
+// into a texture of its look and copied 1:1 while frames use it (freed like the texts). The
+// box stands on whole target pixels then (a shift of at most half a pixel), so a page gliding
+// by reuses its textures. The cache of each StageRenderer lives here, by renderer object.
+struct ShapeTexture {
+  SDL_Texture* texture = nullptr;
+  int w = 0, h = 0;  // target pixels, a one-pixel margin on each side for the soft edge
+  unsigned long long lastUsed = 0;
+};
+struct ShapeCache {
+  std::unordered_map<std::string, ShapeTexture> textures;
+  unsigned long long frame = 0;  // the frame pixelsMade counts for
+  double pixelsMade = 0;         // pixels of shape textures made in that frame
+};
+// By renderer object; the map is shared by the threads that draw, each cache is its owner's.
+std::mutex gShapeCachesMutex;
+std::unordered_map<const void*, ShapeCache>& shapeCaches() {
+  static std::unordered_map<const void*, ShapeCache> caches;
+  return caches;
+}
+constexpr int kShapeMargin = 1;
+// A shape larger than this many targets, or past this many targets' worth of new shape
+// textures in one frame (a shape whose size changes every frame), is drawn as triangles.
+constexpr double kShapeMaxTargets = 2;
+constexpr double kShapeMadePerFrameTargets = 2;
+
+ShapeCache& shapesOf(const void* owner) {
+  const std::lock_guard<std::mutex> lock(gShapeCachesMutex);
+  return shapeCaches()[owner];  // a map's elements stay where they are as it grows
+}
+
+void releaseShapes(const void* owner) {
+  const std::lock_guard<std::mutex> lock(gShapeCachesMutex);
+  auto c = shapeCaches().find(owner);
+  if (c == shapeCaches().end()) return;
+  for (auto& [key, entry] : c->second.textures) SDL_DestroyTexture(entry.texture);
+  shapeCaches().erase(c);
+}
+
+void evictIdleShapes(const void* owner, unsigned long long frame, unsigned long long idleFrames) {
+  auto& textures = shapesOf(owner).textures;
+  for (auto it = textures.begin(); it != textures.end();) {
+    if (frame - it->second.lastUsed > idleFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// Straight colours from what blending onto transparent black leaves (colour times alpha).
+void unpremultiply(SDL_Surface* surface) {
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      const Uint32 p = row[x];
+      const Uint32 a = p >> 24;
+      if (a == 0 || a == 255) continue;
+      auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+      row[x] = (a << 24) | (un((p >> 16) & 0xff) << 16) | (un((p >> 8) & 0xff) << 8) | un(p & 0xff);
+    }
+  }
+}
+
+// The shape's look rasterised into a new surface (ARGB, straight alpha), or nullptr.
+SDL_Surface* rasteriseShape(const ShapeLook& look, int w, int h) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  SDL_FillRect(surface, nullptr, 0);
+  SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
+  if (!soft) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  shapeMesh(look, kShapeMargin, kShapeMargin, 1, vertices, indices);
+  SDL_SetRenderDrawBlendMode(soft, SDL_BLENDMODE_BLEND);
+  const bool drawn = SDL_RenderGeometry(soft, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                                        indices.data(), static_cast<int>(indices.size())) == 0;
+  SDL_RenderPresent(soft);
+  SDL_DestroyRenderer(soft);
+  if (!drawn) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  unpremultiply(surface);
+  return surface;
+}
+
+}  // namespace
+
+void StageRenderer::drawShape(const Shape& shape, const Placement& at) {
+  if (shape.w <= 0 || shape.h <= 0) return;
+  double x0 = at.x, x1 = at.x + at.sx * shape.w;
+  double y0 = at.y, y1 = at.y + at.sy * shape.h;
+  if (offTarget(x0, y0, x1, y1)) return;
+  ShapeLook look;
+  look.upsideDown = y0 > y1;
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  look.width = x1 - x0;
+  look.height = y1 - y0;
+  // A radius past half a side rounds that side fully: half of both sides gives an ellipse.
+  look.rx = std::min(std::max(shape.radius, 0.0) * std::fabs(at.sx), look.width / 2);
+  look.ry = std::min(std::max(shape.radius, 0.0) * std::fabs(at.sy), look.height / 2);
+  look.segments = look.rx < kFeather || look.ry < kFeather
+                      ? 0
+                      : std::clamp(static_cast<int>(std::ceil(std::sqrt(std::max(look.rx, look.ry)) *
+                                                              kCornerSegmentsPerRootPixel)),
+                                   2, kMaxCornerSegments);
+  look.filled = (shape.fill & 0xff) != 0 || (shape.fillBottom & 0xff) != 0;
+  look.stroked = shape.stroke != 0 && shape.strokeWidth > 0;
+  if (!look.filled && !look.stroked) return;
+  look.fill = shape.fill;
+  look.fillBottom = shape.fillBottom;
+  if (look.stroked) {
+    look.stroke = shape.stroke;
+    look.sw = std::min(shape.strokeWidth * std::min(std::fabs(at.sx), std::fabs(at.sy)),
+                       std::min(look.width, look.height) / 2);
+  }
+
+  const int w = static_cast<int>(std::ceil(look.width)) + 2 * kShapeMargin;
+  const int h = static_cast<int>(std::ceil(look.height)) + 2 * kShapeMargin;
+  const double targetPixels = Stage::kWidth * Stage::kHeight * scale_ * scale_;
+  ShapeCache& cache = tPass && tPass->shapes ? *tPass->shapes : shapesOf(this);
+  if (cache.frame != frame_) {
+    cache.frame = frame_;
+    cache.pixelsMade = 0;
+  }
+  std::string key = look.key();
+  auto it = cache.textures.find(key);
+  if (it == cache.textures.end() && static_cast<double>(w) * h <= kShapeMaxTargets * targetPixels &&
+      cache.pixelsMade + static_cast<double>(w) * h <= kShapeMadePerFrameTargets * targetPixels) {
+    cache.pixelsMade += static_cast<double>(w) * h;
+    if (SDL_Surface* surface = rasteriseShape(look, w, h)) {
+      ShapeTexture entry;
+      entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+      entry.w = w;
+      entry.h = h;
+      SDL_FreeSurface(surface);
+      if (entry.texture) {
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeNearest);
+        it = cache.textures.emplace(std::move(key), entry).first;
+      }
+    }
+  }
+  if (it != cache.textures.end()) {
+    it->second.lastUsed = frame_;
+    SDL_SetTextureColorMod(it->second.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(it->second.texture, static_cast<Uint8>(std::lround(255 * std::clamp(at.alpha, 0.0, 1.0))));
+    const SDL_Rect dst{static_cast<int>(std::lround(x0)) - kShapeMargin, static_cast<int>(std::lround(y0)) - kShapeMargin,
+                       it->second.w, it->second.h};
+    SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
+    ++drawn_;
+    return;
+  }
+
+  // Too large or too many new ones this frame: the triangles themselves.
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  shapeMesh(look, x0, y0, at.alpha, vertices, indices);
   if (indices.empty()) return;
   SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                      static_cast<int>(indices.size()));
