@@ -7,6 +7,7 @@ packages=(
   libcurl4-openssl-dev
   libgtest-dev libbenchmark-dev
   xvfb xdotool
+  clang-14 libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -20,3 +20,6 @@ ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 # The real window under Xvfb: a drag between pages, the game's own screenshots, the save on close.
 # (The leak checker stays off here: the X and GL client libraries keep memory until exit.)
 ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s "-screen 0 800x1100x24" bash tools/window_check.sh "$build" "$smoke/window"
+# The save file's loader under libFuzzer: every seed of the corpus, then a short bounded run.
+bash tools/reliability/fuzz.sh replay
+bash tools/reliability/fuzz.sh 20
