@@ -16,14 +16,24 @@ run() {
   cd "$out"
   SDL_AUDIODRIVER=dummy "$game" --save-dir "$work/save" --scale 1 >"$work/game.log" 2>&1 &
   local pid=$!
-  local wid=""
-  for _ in $(seq 1 100); do
-    wid=$(xdotool search --pid "$pid" 2>/dev/null | tail -1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
+  # SDL may open and close helper windows of its own while it starts, so the window to drive
+  # is the last mapped one of the game's process once it has stood still for a moment.
+  find_window() {
+    local w=""
+    for _ in $(seq 1 100); do
+      w=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -1 || true)
+      [ -n "$w" ] && xdotool getwindowname "$w" >/dev/null 2>&1 && break
+      w=""
+      sleep 0.1
+    done
+    echo "$w"
+  }
+  local wid
+  wid=$(find_window)
   [ -n "$wid" ] || { echo "window_check: no window"; cat "$work/game.log"; kill "$pid"; exit 1; }
   sleep 1.5
+  wid=$(find_window)
+  [ -n "$wid" ] || { echo "window_check: the window went away"; cat "$work/game.log"; kill "$pid"; exit 1; }
   shot() { xdotool key --window "$wid" F12; sleep 0.4; }
   drag() {
     xdotool mousemove --window "$wid" 560 500 mousedown 1

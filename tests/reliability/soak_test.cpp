@@ -1,10 +1,10 @@
 // Memory over a long run: the real game played for an hour of game time, with a player's
 // routine every minute (an area's page, its purchase windows, an animal tapped, the sound
 // toggled, the app sent away and back, and once a round of fifteen minutes a trip through
-// the help screen that builds the game screen anew). The live heap and the number of
-// display objects are sampled at the same point of every minute; after the first round
-// neither may grow. The sanitizer build's leak checker then finds anything not freed when
-// the run ends.
+// the help screen that builds the game screen anew, from the same saved zoo every round).
+// The live heap and the number of display objects are sampled at the same point of every
+// minute; after the first round neither may grow. The sanitizer build's leak checker then
+// finds anything not freed when the run ends.
 //
 // ZOO_SOAK_MINUTES sets the length (default 60) and ZOO_SOAK_FPS the frame rate (default 10);
 // tools/reliability/soak.sh runs a whole day at 30 frames a second.
@@ -51,14 +51,17 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 namespace zoo {
 namespace {
 
-// Bytes the program holds in live allocations right now.
-std::size_t liveHeapBytes() {
+// Bytes the program holds in live allocations right now; 0 when nobody can tell (under
+// valgrind, whose allocator glibc's counters do not see). The sanitizer's count is exact;
+// glibc's also counts the chunks its per-thread caches keep for reuse, so it wanders by some
+// KiB with the mix of sizes freed last and gets a wider allowance below.
 #ifdef ZOO_SOAK_ASAN
-  return __sanitizer_get_current_allocated_bytes();
+constexpr bool kExactHeapCount = true;
+std::size_t liveHeapBytes() { return __sanitizer_get_current_allocated_bytes(); }
 #else
-  return mallinfo2().uordblks;
+constexpr bool kExactHeapCount = false;
+std::size_t liveHeapBytes() { return mallinfo2().uordblks; }
 #endif
-}
 
 std::size_t countObjects(const DisplayObject& o) {
   std::size_t n = 1;
@@ -113,8 +116,8 @@ int framesPerSecond() {
   return fps >= 10 && fps <= 60 ? fps : 10;
 }
 
-// The routine visits one area a minute, so every area once a round, and goes through the
-// help screen once a round.
+// The routine visits one area a minute, so every area once a round of fifteen minutes, and
+// goes through the help screen once a round.
 constexpr int kRound = 15;
 constexpr int kHelpMinute = 7;
 
@@ -130,6 +133,7 @@ struct LeanWorld {
   Runtime rt{stage, clock, random, sound, stores, extensions, net, app};
   AppRoot* root = nullptr;
   long long frameCount = 0;
+  int levelsBought = 0, tiersBought = 0;
   const int fps = framesPerSecond();
 
   ~LeanWorld() {
@@ -152,10 +156,32 @@ struct LeanWorld {
   }
 };
 
+// The saved zoo every round starts from: every area open at level 200 with one tier to go,
+// which the round buys again (the tier-up effect, the last animal coming in); past every
+// milestone of the entrance; the goal reached before (cflag), so no deadline and no ending
+// take the game screen away. The help trip of each round puts it back while the help screen
+// shows, so that every round plays the same quarter hour and any growth from round to round
+// is the game's own.
+void putBaseline(LeanWorld& w) {
+  KeyValueStore& rec = w.stores.open(settings::kAppId);
+  const auto now = static_cast<std::int64_t>(w.clock.wallMs() / 1000);
+  rec.set("ft", true);
+  rec.set("cflag", true);
+  rec.set("oldtime", now - 3600);
+  rec.set("tim4", now);
+  rec.set("coin", 1e15);  // every last tier of the round, and levels besides
+  rec.set("gest", 6e6);
+  for (int n = 1; n <= kAreaCount; ++n) {
+    rec.set(areaLevelKey(n), std::int64_t{200});
+    rec.set(areaTierKey(n), std::int64_t{4});
+    rec.set(areaPriceKey(n), 5000.0);
+  }
+}
+
 int minutesFromEnvironment() {
   const char* v = std::getenv("ZOO_SOAK_MINUTES");
   const int m = v ? std::atoi(v) : 60;
-  return m >= 2 * kRound ? m : 60;
+  return m >= 4 * kRound ? m : 60;
 }
 
 // One minute of the player's routine on the given area's page; the rest of the minute idles.
@@ -181,15 +207,19 @@ void playMinute(LeanWorld& w, int minute) {
   }
   if (w.tap(page.levupBtn)) {
     w.frames(2);
+    const int before = page.aniLv;
     for (int i = 0; i < 3; ++i) w.tap(page.winLev->bayBtn);
+    w.levelsBought += page.aniLv - before;
     w.frames(25);  // long enough for a not-enough-coins notice to close itself
     w.tap(page.winLev->cmwind_btn);
     w.frames(3);
   }
   if (w.tap(page.berupBtn)) {
     w.frames(2);
+    const int before = page.aniBer;
     if (page.winBer->bayBtn && page.winBer->bayBtn->visible) w.tap(page.winBer->bayBtn);
     w.frames(30);  // the tier-up effect
+    w.tiersBought += page.aniBer - before;
     w.tap(page.winBer->cmwind_btn);
     w.frames(3);
   }
@@ -212,8 +242,9 @@ void playMinute(LeanWorld& w, int minute) {
     w.frames(30);
   }
   if (minute % kRound == kHelpMinute) {
-    w.tap(g->level1->help_btn);  // the game screen ends here; a new one comes after the help
+    w.tap(g->level1->help_btn);  // the game screen saves and ends; a new one comes after the help
     w.frames(3);
+    putBaseline(w);
     for (int i = 0; i < 10 && w.root->currentLabel() == "help"; ++i) {
       w.release();
       w.frames(3);
@@ -227,19 +258,7 @@ void playMinute(LeanWorld& w, int minute) {
 TEST(Soak, AnHourOfPlayKeepsTheHeapAndTheDisplayListFlat) {
   const int minutes = minutesFromEnvironment();
   LeanWorld w;
-  KeyValueStore& rec = w.stores.open(settings::kAppId);
-  // A zoo well on its way: every area open with its crowd full (level 12) and one tier to go,
-  // which the first round of the routine buys. From then on the display list has all it
-  // will ever hold, and any growth is a leak. The goal was reached before (cflag), so a day
-  // of play at these rates goes on without the ending screen taking the game screen away.
-  rec.set("ft", true);
-  rec.set("cflag", true);
-  for (int n = 1; n <= kAreaCount; ++n) {
-    rec.set(areaLevelKey(n), std::int64_t{12});
-    rec.set(areaTierKey(n), std::int64_t{4});
-  }
-  rec.set("coin", 4e14);  // enough to keep buying all day
-  rec.set("gest", 0.0);
+  putBaseline(w);
   w.root = &w.stage.root().add(std::make_unique<AppRoot>(w.rt));
   w.frames(16);
   ASSERT_EQ(w.root->currentLabel(), "game");
@@ -250,53 +269,62 @@ TEST(Soak, AnHourOfPlayKeepsTheHeapAndTheDisplayListFlat) {
     std::size_t objects;
   };
   std::vector<Sample> samples;
+  samples.reserve(static_cast<std::size_t>(minutes));  // grown as it fills, it would itself count as growth
   for (int m = 0; m < minutes && !HasFatalFailure(); ++m) {
     playMinute(w, m);
     samples.push_back({m + 1, liveHeapBytes(), countObjects(w.stage.root()) + countObjects(w.stage.overlay())});
   }
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(w.root->currentLabel(), "game");
-  GameScreen& g = *w.game();
-  EXPECT_GT(g.gest, 0);
-  int levels = 0;
-  for (AreaPage* a : g.areas) levels += a->aniLv;
-  EXPECT_GT(levels, kAreaCount * 12 + minutes);  // the routine really bought its levels
+  EXPECT_GT(w.levelsBought, minutes);  // the routine really bought its levels and tiers
+  EXPECT_GE(w.tiersBought, minutes / kRound * (kRound - 1));
 
   // The figures, for docs/reliability.md.
   const int stride = minutes > 120 ? 60 : 10;
-  std::printf("soak: %d min of game time at %d frames a second, %lld frames, %ld sounds, %d levels\n", minutes,
-              w.fps, w.frameCount, w.sound.effects, levels);
+  std::printf("soak: %d min of game time at %d frames a second, %lld frames, %ld sounds, %d levels and %d tiers bought\n",
+              minutes, w.fps, w.frameCount, w.sound.effects, w.levelsBought, w.tiersBought);
+  const bool heapKnown = samples.front().heap > 0;
   std::printf("soak: minute  live heap (bytes)  display objects\n");
   for (const Sample& s : samples) {
-    if (s.minute <= 2 || s.minute == kRound || s.minute % stride == 0 || s.minute == minutes)
-      std::printf("soak: %6d  %17zu  %15zu\n", s.minute, s.heap, s.objects);
+    if (s.minute > 2 && s.minute % stride != 0 && s.minute != minutes) continue;
+    if (heapKnown) std::printf("soak: %6d  %17zu  %15zu\n", s.minute, s.heap, s.objects);
+    else std::printf("soak: %6d  %17s  %15zu\n", s.minute, "(unknown)", s.objects);
   }
 
-  // The first round (each area's windows opened once since the game screen started) leaves
-  // a little behind for good: a price key per area, the last look of each window. After it
-  // the high-water mark must not rise, and the display list must never be larger.
-  std::size_t heapBase = 0, objectBase = 0;
+  // Every round plays the same quarter hour from the same saved zoo, so once one whole round
+  // has run (the first stretch before the first help trip is shorter, and containers only
+  // reach the size a round needs during a whole one) nothing may pile up: the display list
+  // never larger than in the reference round, the heap's high-water mark no more than a
+  // little above it (texts and animal poses vary), and at the same point of every round
+  // (just after the help trip) the heap the same to within a few KiB; a leak of a few hundred
+  // bytes a minute fails that within the hour.
+  const int reference = kHelpMinute + 1 + kRound, checked = reference + kRound;
+  std::size_t heapBase = 0, objectBase = 0, samePoint = 0;
   for (const Sample& s : samples) {
-    if (s.minute > kRound) break;
+    if (s.minute < reference || s.minute >= checked) continue;
     heapBase = std::max(heapBase, s.heap);
     objectBase = std::max(objectBase, s.objects);
+    if (s.minute == reference) samePoint = s.heap;
   }
-  constexpr std::size_t kHighWaterAllowance = 16 * 1024;
+  const std::size_t kHighWaterAllowance = (kExactHeapCount ? 16 : 64) * 1024;
+  const std::size_t kSamePointAllowance = (kExactHeapCount ? 4 : 32) * 1024;
+  int heapOver = 0, objectsOver = 0, roundOver = 0;
   for (const Sample& s : samples) {
-    if (s.minute <= kRound) continue;
-    EXPECT_LE(s.heap, heapBase + kHighWaterAllowance) << "the heap grows: minute " << s.minute;
-    EXPECT_LE(s.objects, objectBase) << "display objects pile up: minute " << s.minute;
+    if (s.minute < checked) continue;
+    if (heapKnown && s.heap > heapBase + kHighWaterAllowance && heapOver++ == 0)
+      ADD_FAILURE() << "the heap grows: " << s.heap << " bytes at minute " << s.minute << ", at most " << heapBase
+                    << " in the reference round";
+    if (s.objects > objectBase && objectsOver++ == 0)
+      ADD_FAILURE() << "display objects pile up: " << s.objects << " at minute " << s.minute << ", at most "
+                    << objectBase << " in the reference round";
+    if (heapKnown && (s.minute - reference) % kRound == 0 && s.heap > samePoint + kSamePointAllowance &&
+        roundOver++ == 0)
+      ADD_FAILURE() << "the heap grows from round to round: " << s.heap << " bytes at minute " << s.minute << ", "
+                    << samePoint << " at minute " << reference;
   }
-  // The finer check: at the same point of every round (the minute after the help screen has
-  // built the game screen anew) the heap holds the same to within a few animal poses; a leak
-  // of a few hundred bytes a minute shows here within the hour.
-  constexpr std::size_t kSamePointAllowance = 4 * 1024;
-  std::size_t first = 0;
-  for (const Sample& s : samples) {
-    if (s.minute % kRound != kHelpMinute + 1) continue;
-    if (first == 0) first = s.heap;
-    EXPECT_LE(s.heap, first + kSamePointAllowance) << "the heap grows from round to round: minute " << s.minute;
-  }
+  EXPECT_EQ(heapOver + objectsOver + roundOver, 0) << heapOver << " samples over the high-water mark, "
+                                                   << objectsOver << " with more objects, " << roundOver
+                                                   << " rounds over the first";
 }
 
 }  // namespace
