@@ -124,6 +124,11 @@ SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
     return;
   }
   painter_ = std::make_unique<StageRenderer>(renderer_, options_.assetsDir);
+  // The software renderer's target keeps its pixels from frame to frame, so only what changed
+  // is drawn again (a few per cent of an idle page). A GPU renderer draws whole frames.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+    painter_->setPartialRedraw(true);
 }
 
 SdlWindowApp::~SdlWindowApp() {
@@ -146,6 +151,7 @@ bool SdlWindowApp::ensureTarget(double scale) {
     std::fprintf(stderr, "zoo: no drawing target: %s\n", SDL_GetError());
     return false;
   }
+  painter_->invalidate();  // a new target holds nothing drawn yet
   SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
   // The stage is cleared to an opaque colour, so the target is copied, not blended, into the
   // window: the same pixels, and several times faster with the software renderer.
@@ -225,6 +231,8 @@ int SdlWindowApp::run(Stage& stage, int maxFrames, std::function<void()> afterFr
   while (true) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+      // A lost device or render targets hold nothing of the last frame.
+      if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) painter_->invalidate();
       switch (input.handle(event)) {
         case InputTranslator::Action::Quit: return leave();
         case InputTranslator::Action::Screenshot: {

@@ -1,31 +1,52 @@
 // Draws the display list into an SDL renderer: the stage's root, then its overlay, into the
 // renderer's current target (a 640 x 960 stage at pixelScale() target pixels per stage unit).
 //
-// Pictures come from <assetsDir>/<picture>.png and stay loaded. Texts are rasterised with the
-// game's font (<assetsDir>/fonts/zoo-sans.otf) only when their content changes; a text texture
-// that no frame used for textIdleFrames() frames is freed, so memory stays flat however often
-// the read-outs change. A missing picture or font draws nothing and is said once on stderr.
+// Each frame is first gathered into a list of drawing calls (draw_list.h) and then drawn.
+// With partial redraw on, the list is compared with the last frame's and only the boxes that
+// changed are drawn again, clipped, over what the target still holds: on an idle page only
+// the walkers, the breathing animals and a read-out now and then change, a few per cent of
+// the pixels. That needs a target that keeps its pixels from frame to frame (the software
+// renderer's do); it is off by default, and invalidate() says the target was lost or replaced.
+//
+// Pictures come from <assetsDir>/<picture>.png and stay loaded while frames show them; one no
+// frame drew for pictureIdleFrames() frames is freed (and loaded again when it shows). Texts
+// are rasterised with the game's font (<assetsDir>/fonts/zoo-sans.otf) only when their content
+// changes; a text texture no frame used for textIdleFrames() frames is freed, so memory stays
+// flat however often the read-outs change. Shapes are rasterised once per look into a texture
+// (shape_raster.h) and kept ten times as long as texts. A missing picture or font draws
+// nothing and is said once on stderr.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/display.h"
 #include "engine/stage.h"
+#include "platform/sdl/draw_list.h"
 
 namespace zoo {
+
+struct ShapeLook;
 
 class StageRenderer {
  public:
   // Frames a text texture may go unused before it is freed: about three seconds at 30 fps.
   static constexpr int kDefaultTextIdleFrames = 90;
+  // Frames a picture may go undrawn before it is freed: about three seconds at 30 fps (a
+  // 640 x 960 backdrop loads again in about 7 ms with the software renderer).
+  static constexpr int kDefaultPictureIdleFrames = 90;
   // Colour the stage is cleared to before drawing (opaque white, 0xRRGGBBAA).
   static constexpr Color kClearColor = 0xffffffff;
+  // With partial redraw, a frame whose changes cover more than this share of the target is
+  // drawn whole (one pass without a clip costs less than many clipped ones).
+  static constexpr double kWholeFrameShare = 0.5;
 
   // The renderer must outlive this object; textures made here belong to it.
   StageRenderer(SDL_Renderer* renderer, std::string assetsDir);
@@ -37,16 +58,27 @@ class StageRenderer {
   void setPixelScale(double scale);
   double pixelScale() const { return scale_; }
 
-  // Clears the current target and draws the stage: root first, overlay above it.
+  // Draw only what changed since the last frame into a target that still holds it.
+  void setPartialRedraw(bool on);
+  bool partialRedraw() const { return partial_; }
+  // The target no longer holds the last frame: the next one is drawn whole.
+  void invalidate() { lastValid_ = false; }
+
+  // Draws the stage: root first, overlay above it (the whole target, or what changed).
   void draw(Stage& stage);
 
   // Textures created during the last draw (pictures loaded and texts rasterised).
   int uploadsLastFrame() const { return uploadsLastFrame_; }
-  // Display objects that produced drawing during the last draw (after skipping the off-stage ones).
-  int drawnLastFrame() const { return drawnLastFrame_; }
+  // Display objects that produced drawing in the last frame (after skipping the off-stage
+  // ones and those an opaque backdrop hides), whether or not their pixels were drawn again.
+  int drawnLastFrame() const { return static_cast<int>(last_.calls.size()); }
+  // Target pixels drawn in the last frame: all of them when it was drawn whole.
+  long long redrawnPixelsLastFrame() const { return redrawnPixels_; }
   std::size_t cachedTextCount() const { return texts_.size(); }
+  std::size_t loadedPictureCount() const;
   void setTextIdleFrames(int frames) { textIdleFrames_ = frames; }
   int textIdleFrames() const { return textIdleFrames_; }
+  void setPictureIdleFrames(int frames) { pictureIdleFrames_ = frames; }
   // False when the game's font could not be opened (texts are then not drawn).
   bool fontAvailable();
 
@@ -55,42 +87,70 @@ class StageRenderer {
   struct Placement {
     double x = 0, y = 0, sx = 1, sy = 1, alpha = 1;
   };
-  struct TextTexture {
-    SDL_Texture* texture = nullptr;
+  // An object that draws, with its placement, in drawing order.
+  struct Item {
+    const DisplayObject* node = nullptr;
+    Placement at;
+  };
+  // A texture made here: pictures, texts and shapes alike. The id tells two textures apart
+  // even when one is made where a freed one stood.
+  struct Texture {
+    SDL_Texture* texture = nullptr;  // a picture's nullptr: missing, said once, never tried again
+    std::uint64_t id = 0;
     int w = 0, h = 0;  // target pixels
+    bool hasAlpha = true;
     unsigned long long lastUsed = 0;
   };
 
-  void drawNode(const DisplayObject& node, const Placement& parent);
-  void drawBitmap(const Bitmap& bitmap, const Placement& at);
-  void drawText(const Text& text, const Placement& at);
-  void drawShape(const Shape& shape, const Placement& at);
-  // Copies a texture into the local box (lx, ly, lw, lh), mirrored where the scale is negative.
-  void drawTexture(SDL_Texture* texture, double lx, double ly, double lw, double lh, const Placement& at);
+  void gather(const DisplayObject& node, const Placement& parent);
+  // The last item that covers the whole target with opaque pixels, or items_.size().
+  std::size_t findCover();
+  void addBitmap(const Bitmap& bitmap, const Placement& at);
+  void addText(const Text& text, const Placement& at);
+  void addShape(const Shape& shape, const Placement& at);
+  // A copy of a texture into the local box (lx, ly, lw, lh), mirrored where the scale is negative.
+  void addCopy(const DisplayObject& node, const Texture& texture, double lx, double ly, double lw, double lh,
+               const Placement& at, SDL_Color mod, SDL_BlendMode blend);
   // True when the target rectangle (any corner order) misses the target entirely.
   bool offTarget(double x0, double y0, double x1, double y1) const;
+  // Draws this frame's calls (clipped to a box, or the whole target).
+  void paint(const PixelBox* clip);
 
-  SDL_Texture* picture(const std::string& name);
+  Texture* picture(const std::string& name);
   TTF_Font* font(int pixels);
-  const TextTexture* textTexture(const Text& text);
+  const Texture* textTexture(const Text& text);
   SDL_Surface* rasterise(const Text& text, int& outlinePixels);
-  void evictIdleTexts();
+  const Texture* shapeTexture(const ShapeLook& look, int w, int h);
+  bool adopt(SDL_Surface* surface, Texture& into, SDL_ScaleMode scaling);  // frees the surface
+  void evictIdle();
 
   SDL_Renderer* renderer_;
   std::string assetsDir_;
   double scale_ = 1;
+  PixelBox bounds_;  // the target, in target pixels
   unsigned long long frame_ = 0;
+  std::uint64_t nextTextureId_ = 1;
   int uploads_ = 0;
   int uploadsLastFrame_ = 0;
-  int drawn_ = 0;
-  int drawnLastFrame_ = 0;
+  long long redrawnPixels_ = 0;
   int textIdleFrames_ = kDefaultTextIdleFrames;
+  int pictureIdleFrames_ = kDefaultPictureIdleFrames;
   bool ttfStarted_ = false;
   bool fontMissing_ = false;
+  double shapePixelsMade_ = 0;  // shape texture pixels made this frame
 
-  std::unordered_map<std::string, SDL_Texture*> pictures_;  // nullptr: missing, said once
-  std::map<int, TTF_Font*> fonts_;                           // by pixel size
-  std::unordered_map<std::string, TextTexture> texts_;       // by content and style
+  // The frame being drawn and the last one; what the target held when it was drawn.
+  std::vector<Item> items_;
+  DrawList list_, last_;
+  bool partial_ = false, lastValid_ = false;
+  SDL_Texture* lastTarget_ = nullptr;
+  double lastScale_ = 0;
+  std::unordered_map<const DisplayObject*, int> diffScratch_;
+
+  std::unordered_map<std::string, Texture> pictures_;
+  std::map<int, TTF_Font*> fonts_;                  // by pixel size
+  std::unordered_map<std::string, Texture> texts_;  // by content and style
+  std::unordered_map<std::string, Texture> shapes_;  // by look
 };
 
 }  // namespace zoo

@@ -11,103 +11,18 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/clip.h"
 #include "engine/stage.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/screenshot.h"
+#include "tests/sdl/render_canvas.h"
 
 namespace zoo {
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr Color kRed = 0xff0000ff;
-constexpr Color kBlue = 0x0000ffff;
-constexpr Color kWhite = 0xffffffff;
-
-struct Rgba {
-  int r, g, b, a;
-};
-
-// A fresh assets folder with the game's font and a two-coloured test picture ("test/halves":
-// left half red, right half blue, 20 x 10).
-class TempAssets {
- public:
-  TempAssets() {
-    char pattern[] = "/tmp/zoo-render-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    fs::create_directories(dir_ / "fonts");
-    fs::create_directories(dir_ / "test");
-    fs::copy_file(fs::path(ZOO_SOURCE_DIR) / "assets/fonts/zoo-sans.otf", dir_ / "fonts/zoo-sans.otf");
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Rect left{0, 0, 10, 10}, right{10, 0, 10, 10};
-    SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
-    SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
-    IMG_SavePNG(s, (dir_ / "test/halves.png").c_str());
-    SDL_FreeSurface(s);
-  }
-  ~TempAssets() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string dir() const { return dir_.string(); }
-  fs::path path() const { return dir_; }
-
- private:
-  fs::path dir_;
-};
-
-// A software renderer on a stage-sized (times scale) surface.
-class Canvas {
- public:
-  explicit Canvas(const std::string& assets, double scale = 1) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(640 * scale), static_cast<int>(960 * scale), 32,
-                                              SDL_PIXELFORMAT_RGBA32);
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    painter_ = std::make_unique<StageRenderer>(renderer_, assets);
-    painter_->setPixelScale(scale);
-  }
-  ~Canvas() {
-    painter_.reset();
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
-  }
-  void draw(Stage& stage) {
-    painter_->draw(stage);
-    SDL_RenderPresent(renderer_);
-  }
-  Rgba at(int x, int y) const {
-    const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
-    return Rgba{p[0], p[1], p[2], p[3]};
-  }
-  // Pixels darker than mid grey inside and outside a rectangle.
-  void countDark(int x0, int y0, int x1, int y1, int& inside, int& outside) const {
-    inside = outside = 0;
-    for (int y = 0; y < surface_->h; ++y)
-      for (int x = 0; x < surface_->w; ++x) {
-        const Rgba c = at(x, y);
-        if (c.r + c.g + c.b >= 3 * 128) continue;
-        (x >= x0 && x < x1 && y >= y0 && y < y1 ? inside : outside)++;
-      }
-  }
-  StageRenderer& painter() { return *painter_; }
-  SDL_Surface* surface() const { return surface_; }
-
- private:
-  SDL_Surface* surface_;
-  SDL_Renderer* renderer_;
-  std::unique_ptr<StageRenderer> painter_;
-};
-
-::testing::AssertionResult near(Rgba c, Color want, int tolerance = 6) {
-  const int r = static_cast<int>(want >> 24), g = static_cast<int>((want >> 16) & 0xff),
-            b = static_cast<int>((want >> 8) & 0xff);
-  if (std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << c.r << "," << c.g << "," << c.b << ") wanted (" << r << "," << g
-                                       << "," << b << ")";
-}
+using namespace render_test;
 
 class StageRendererTest : public ::testing::Test {
  protected:
@@ -360,6 +275,72 @@ TEST_F(StageRendererTest, ALargerPixelScaleDrawsTheSameStageBigger) {
   big.countDark(100, 600, 700, 720, inside, outside);
   EXPECT_GT(inside, 200);
   EXPECT_EQ(outside, 0);
+}
+
+TEST_F(StageRendererTest, AShapeMovedByWholePixelsDrawsTheSamePixelsThere) {
+  auto& s = add(std::make_unique<Shape>(120, 80, 0x3366ccff, 24), 100, 100);
+  s.fillBottom = 0xcc6633ff;
+  s.stroke = 0x000000ff;
+  s.strokeWidth = 3;
+  canvas.draw(stage);
+  std::vector<Rgba> first;
+  for (int y = 98; y < 184; ++y)
+    for (int x = 98; x < 224; ++x) first.push_back(canvas.at(x, y));
+  s.x = 300;
+  s.y = 500;
+  canvas.draw(stage);
+  std::size_t i = 0, differ = 0;
+  for (int y = 498; y < 584; ++y)
+    for (int x = 298; x < 424; ++x, ++i) {
+      const Rgba a = first[i], b = canvas.at(x, y);
+      differ += a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+  EXPECT_EQ(differ, 0u);
+  EXPECT_TRUE(near(canvas.at(160, 140), kWhite));  // the old place is clear again
+}
+
+TEST_F(StageRendererTest, AFadedShapeBlendsWithItsOpacity) {
+  auto& s = add(std::make_unique<Shape>(100, 100, kRed, 10), 100, 100);
+  s.alpha = 0.5;
+  auto& big = add(std::make_unique<Shape>(3000, 3000, kBlue), -1000, -1000);  // past two targets: triangles
+  big.alpha = 0.25;
+  canvas.draw(stage);
+  EXPECT_TRUE(near(canvas.at(150, 150), 0xbf60a0ff, 10));  // red half over white, then a quarter blue
+  EXPECT_TRUE(near(canvas.at(400, 400), 0xbfbfffff, 10));  // a quarter blue over white
+}
+
+TEST_F(StageRendererTest, AFullStageOpaquePictureHidesWhatIsUnderIt) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 96, 24, SDL_PIXELFORMAT_RGB24);  // no alpha channel
+  SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0x22, 0xaa, 0x44));
+  IMG_SavePNG(s, (assets.path() / "test/opaque.png").c_str());
+  SDL_FreeSurface(s);
+  add(std::make_unique<Shape>(640, 960, kRed), 0, 0);
+  add(std::make_unique<Bitmap>("test/opaque", 640, 960, 0, 0), 0, 0);
+  add(std::make_unique<Shape>(100, 100, kBlue), 50, 50);
+  canvas.draw(stage);
+  EXPECT_EQ(canvas.painter().drawnLastFrame(), 2);  // the red one is hidden
+  EXPECT_TRUE(near(canvas.at(320, 480), 0x22aa44ff));
+  EXPECT_TRUE(near(canvas.at(100, 100), kBlue));
+  stage.root().childAt(1)->alpha = 0.5;  // see-through now: the red one shows under it
+  canvas.draw(stage);
+  EXPECT_EQ(canvas.painter().drawnLastFrame(), 3);
+  EXPECT_TRUE(near(canvas.at(320, 480), 0x915522ff, 10));
+}
+
+TEST_F(StageRendererTest, PicturesNoFrameDrawsAreFreedAndComeBack) {
+  auto& pic = add(std::make_unique<Bitmap>("test/halves", 40, 20, 0, 0), 100, 100);
+  add(std::make_unique<Bitmap>("test/none", 40, 20, 0, 0), 300, 100);  // missing: never tried again
+  canvas.painter().setPictureIdleFrames(5);
+  canvas.draw(stage);
+  EXPECT_EQ(canvas.painter().loadedPictureCount(), 1u);
+  pic.visible = false;
+  for (int i = 0; i < 30; ++i) canvas.draw(stage);
+  EXPECT_EQ(canvas.painter().loadedPictureCount(), 0u);
+  EXPECT_EQ(canvas.painter().uploadsLastFrame(), 0);
+  pic.visible = true;
+  canvas.draw(stage);
+  EXPECT_EQ(canvas.painter().uploadsLastFrame(), 1);
+  EXPECT_TRUE(near(canvas.at(105, 110), kRed));
 }
 
 TEST(StageScreenshot, WritesThePngOfTheStageWithoutAWindow) {

@@ -1,0 +1,146 @@
+#include "platform/sdl/draw_list.h"
+
+#include <cstring>
+
+namespace zoo {
+
+namespace {
+
+// The pixels a call whose corners are (x0, y0) and (x1, y1) may write, generously: SDL rounds
+// the box to whole pixels its own way, and a smoothed copy reaches one pixel past it.
+PixelBox boxAround(double x0, double y0, double x1, double y1, const PixelBox& target) {
+  const PixelBox b{static_cast<int>(std::floor(std::min(x0, x1))) - 1, static_cast<int>(std::floor(std::min(y0, y1))) - 1,
+                   static_cast<int>(std::ceil(std::max(x0, x1))) + 1, static_cast<int>(std::ceil(std::max(y0, y1))) + 1};
+  return b.clippedTo(target);
+}
+
+bool sameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+  return a.position.x == b.position.x && a.position.y == b.position.y && sameColour(a.color, b.color) &&
+         a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
+}
+
+}  // namespace
+
+DrawCall& DrawList::addCopy(const DisplayObject* object, SDL_Texture* texture, std::uint64_t textureId, SDL_FRect dst,
+                            SDL_RendererFlip flip, SDL_Color mod, SDL_BlendMode blend, const PixelBox& target) {
+  DrawCall& c = calls.emplace_back();
+  c.object = object;
+  c.texture = texture;
+  c.textureId = textureId;
+  c.dst = dst;
+  c.flip = flip;
+  c.mod = mod;
+  c.blend = blend;
+  c.box = boxAround(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, target);
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  // SDL copies into whole pixels; a copy whose whole-pixel size is the texture's is a plain
+  // pixel-for-pixel blit, the same under any clip rectangle.
+  c.exact = flip == SDL_FLIP_NONE && static_cast<int>(dst.w) == w && static_cast<int>(dst.h) == h;
+  return c;
+}
+
+DrawCall& DrawList::addTriangles(const DisplayObject* object, const std::vector<SDL_Vertex>& vs,
+                                 const std::vector<int>& is, const PixelBox& target) {
+  DrawCall& c = calls.emplace_back();
+  c.object = object;
+  c.firstVertex = static_cast<int>(vertices.size());
+  c.vertexCount = static_cast<int>(vs.size());
+  c.firstIndex = static_cast<int>(indices.size());
+  c.indexCount = static_cast<int>(is.size());
+  vertices.insert(vertices.end(), vs.begin(), vs.end());
+  indices.insert(indices.end(), is.begin(), is.end());
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (std::size_t i = 0; i < vs.size(); ++i) {
+    const SDL_FPoint p = vs[i].position;
+    if (i == 0 || p.x < x0) x0 = p.x;
+    if (i == 0 || p.y < y0) y0 = p.y;
+    if (i == 0 || p.x > x1) x1 = p.x;
+    if (i == 0 || p.y > y1) y1 = p.y;
+  }
+  c.box = vs.empty() ? PixelBox{} : boxAround(x0, y0, x1, y1, target);
+  c.exact = false;
+  return c;
+}
+
+bool sameDrawing(const DrawList& a, const DrawCall& ca, const DrawList& b, const DrawCall& cb) {
+  if (ca.textureId != cb.textureId || ca.flip != cb.flip || ca.blend != cb.blend || !sameColour(ca.mod, cb.mod) ||
+      ca.dst.x != cb.dst.x || ca.dst.y != cb.dst.y || ca.dst.w != cb.dst.w || ca.dst.h != cb.dst.h ||
+      ca.vertexCount != cb.vertexCount || ca.indexCount != cb.indexCount)
+    return false;
+  for (int i = 0; i < ca.vertexCount; ++i)
+    if (!sameVertex(a.vertices[static_cast<std::size_t>(ca.firstVertex + i)],
+                    b.vertices[static_cast<std::size_t>(cb.firstVertex + i)]))
+      return false;
+  for (int i = 0; i < ca.indexCount; ++i)
+    if (a.indices[static_cast<std::size_t>(ca.firstIndex + i)] != b.indices[static_cast<std::size_t>(cb.firstIndex + i)])
+      return false;
+  return true;
+}
+
+void markChanges(const DrawList& before, const DrawList& now, DirtyRegion& region,
+                 std::unordered_map<const DisplayObject*, int>& scratch) {
+  if (before.clears != now.clears) {
+    region.addAll();
+    return;
+  }
+  scratch.clear();
+  for (std::size_t i = 0; i < before.calls.size(); ++i) scratch.emplace(before.calls[i].object, static_cast<int>(i));
+  std::vector<bool> kept(before.calls.size(), false);
+  // A pixel comes out the same when the calls that cover it are the same, drawn in the same
+  // order. Walking this frame's calls, one whose place in the last frame comes before a call
+  // already walked has moved in the order: it is redrawn too.
+  int latest = -1;
+  for (const DrawCall& c : now.calls) {
+    auto it = scratch.find(c.object);
+    if (it == scratch.end()) {
+      region.add(c.box);
+      continue;
+    }
+    const int j = it->second;
+    const DrawCall& old = before.calls[static_cast<std::size_t>(j)];
+    kept[static_cast<std::size_t>(j)] = true;
+    if (j < latest || !sameDrawing(before, old, now, c)) {
+      region.add(old.box);
+      region.add(c.box);
+    }
+    latest = std::max(latest, j);
+  }
+  for (std::size_t i = 0; i < before.calls.size(); ++i)
+    if (!kept[i]) region.add(before.calls[i].box);
+}
+
+void growOverInexactCalls(const DrawList& now, DirtyRegion& region) {
+  bool grew = true;
+  while (grew) {
+    grew = false;
+    for (const DrawCall& c : now.calls) {
+      if (c.exact) continue;
+      for (const PixelBox& b : region.boxes()) {
+        if (b.intersects(c.box) && !b.contains(c.box)) {
+          region.add(c.box);  // merges with the box it touches: the region only grows
+          grew = true;
+          break;
+        }
+      }
+    }
+  }
+}
+
+void issue(SDL_Renderer* renderer, const DrawList& list, const DrawCall& call) {
+  if (call.texture) {
+    SDL_SetTextureColorMod(call.texture, call.mod.r, call.mod.g, call.mod.b);
+    SDL_SetTextureAlphaMod(call.texture, call.mod.a);
+    SDL_SetTextureBlendMode(call.texture, call.blend);
+    if (call.flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer, call.texture, nullptr, &call.dst);
+    else SDL_RenderCopyExF(renderer, call.texture, nullptr, &call.dst, 0, nullptr, call.flip);
+    return;
+  }
+  if (call.indexCount == 0) return;
+  SDL_RenderGeometry(renderer, nullptr, list.vertices.data() + call.firstVertex, call.vertexCount,
+                     list.indices.data() + call.firstIndex, call.indexCount);
+}
+
+}  // namespace zoo

@@ -1,0 +1,239 @@
+// Drawing only what changed: a target drawn frame after frame with partial redraw must hold
+// exactly the pixels a whole redraw of each frame gives, through any mix of changes (moves by
+// fractions of a pixel, mirrored and scaled pictures, fading, texts changing, objects added,
+// removed and reordered), at pixel scale 1 and 1.5, with and without an opaque backdrop, and
+// for the real game; and a small change must redraw only a small box.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/full_zoo.h"
+#include "engine/stage.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/sdl/dirty_region.h"
+#include "platform/sdl/stage_renderer.h"
+#include "tests/sdl/render_canvas.h"
+
+namespace zoo {
+namespace {
+
+using namespace render_test;
+
+// Pixels whose colour differs between two canvases of the same size.
+long long differingPixels(const Canvas& a, const Canvas& b) {
+  const SDL_Surface* sa = a.surface();
+  const SDL_Surface* sb = b.surface();
+  long long n = 0;
+  for (int y = 0; y < sa->h; ++y) {
+    const auto* ra = static_cast<const Uint8*>(sa->pixels) + y * sa->pitch;
+    const auto* rb = static_cast<const Uint8*>(sb->pixels) + y * sb->pitch;
+    for (int x = 0; x < sa->w; ++x) n += std::memcmp(ra + 4 * x, rb + 4 * x, 3) != 0;
+  }
+  return n;
+}
+
+// An opaque picture of the stage's size, three bands of colour (no alpha channel).
+void writeBackdrop(const TempAssets& assets) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 24, SDL_PIXELFORMAT_RGB24);
+  const SDL_Rect bands[3] = {{0, 0, 640, 320}, {0, 320, 640, 320}, {0, 640, 640, 320}};
+  const Uint8 rgb[3][3] = {{0x7e, 0xc8, 0xf0}, {0xf0, 0xe0, 0xa0}, {0x7c, 0xc8, 0x5a}};
+  for (int i = 0; i < 3; ++i) SDL_FillRect(s, &bands[i], SDL_MapRGB(s->format, rgb[i][0], rgb[i][1], rgb[i][2]));
+  IMG_SavePNG(s, (assets.path() / "test/backdrop.png").c_str());
+  SDL_FreeSurface(s);
+}
+
+struct SceneCase {
+  const char* name;
+  double scale;
+  bool backdrop;  // an opaque full-stage picture under everything
+};
+
+class PartialRedraw : public ::testing::TestWithParam<SceneCase> {};
+
+TEST_P(PartialRedraw, DrawsTheSamePixelsAsWholeFramesThroughRandomChanges) {
+  const SceneCase& c = GetParam();
+  TempAssets assets;
+  writeBackdrop(assets);
+  VirtualClock clock;
+  Stage stage(clock);
+  Canvas whole(assets.dir(), c.scale), partial(assets.dir(), c.scale);
+  partial.painter().setPartialRedraw(true);
+
+  if (c.backdrop) stage.root().add(std::make_unique<Bitmap>("test/backdrop", 640, 960, 0, 0));
+  auto& layer = stage.root().add(std::make_unique<DisplayObject>("layer"));
+  std::mt19937 rng(20261223);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  auto makeOne = [&]() -> std::unique_ptr<DisplayObject> {
+    std::unique_ptr<DisplayObject> o;
+    switch (pick(3)) {
+      case 0: {
+        auto s = std::make_unique<Shape>(uniform(8, 160), uniform(8, 120), 0x3366ccff + (pick(200) << 8), uniform(0, 30));
+        if (pick(2)) {
+          s->stroke = 0x000000ff;
+          s->strokeWidth = uniform(1, 5);
+        }
+        o = std::move(s);
+        break;
+      }
+      case 1: {
+        auto b = std::make_unique<Bitmap>("test/halves", uniform(10, 120), uniform(5, 60), uniform(0, 1), uniform(0, 1));
+        if (pick(3) == 0) b->scaleX = -1;
+        o = std::move(b);
+        break;
+      }
+      default: {
+        auto t = std::make_unique<Text>("t", uniform(60, 300), uniform(30, 60), uniform(14, 36), 0x222222ff);
+        t->text = std::to_string(pick(100000));
+        o = std::move(t);
+        break;
+      }
+    }
+    o->x = uniform(-60, 640);
+    o->y = uniform(-60, 960);
+    return o;
+  };
+  for (int i = 0; i < 40; ++i) layer.addChild(makeOne());
+  auto& panel = stage.overlay().add(std::make_unique<Shape>(300, 200, 0xffffffff, 20));
+  panel.x = 170;
+  panel.y = 380;
+  panel.visible = false;
+
+  for (int frame = 0; frame < 60; ++frame) {
+    // A few objects change each frame, the way a page at rest changes; now and then many.
+    const int changes = frame % 17 == 16 ? 30 : 1 + pick(4);
+    for (int k = 0; k < changes && layer.numChildren() > 0; ++k) {
+      DisplayObject& o = *layer.childAt(pick(layer.numChildren()));
+      switch (pick(9)) {
+        case 0: o.x += uniform(-3, 3); break;               // a walker's fractional step
+        case 1: o.y += static_cast<double>(pick(7) - 3); break;
+        case 2: o.alpha = uniform(0, 1); break;
+        case 3: o.visible = !o.visible; break;
+        case 4: o.scaleX = -o.scaleX; break;
+        case 5: o.scaleY = uniform(0.8, 1.2); break;        // breathing
+        case 6:
+          if (o.kind() == DisplayObject::Kind::Text) static_cast<Text&>(o).text = std::to_string(pick(100000));
+          break;
+        case 7: layer.setChildIndex(o, pick(layer.numChildren())); break;  // drawn in another order
+        default:
+          if (pick(2)) layer.removeChild(o);
+          else layer.addChild(makeOne());
+          break;
+      }
+    }
+    if (frame % 20 == 10) panel.visible = !panel.visible;  // a window over everything
+    whole.draw(stage);
+    partial.draw(stage);
+    ASSERT_EQ(differingPixels(whole, partial), 0) << c.name << ": frame " << frame;
+    flushBuriedObjects();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, PartialRedraw,
+                         ::testing::Values(SceneCase{"cleared_scale_1", 1, false},
+                                           SceneCase{"backdrop_scale_1", 1, true},
+                                           SceneCase{"backdrop_scale_1_5", 1.5, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(PartialRedrawCost, ASmallChangeRedrawsASmallBoxAndNoChangeNothing) {
+  TempAssets assets;
+  writeBackdrop(assets);
+  VirtualClock clock;
+  Stage stage(clock);
+  Canvas canvas(assets.dir());
+  StageRenderer& painter = canvas.painter();
+  painter.setPartialRedraw(true);
+  stage.root().add(std::make_unique<Bitmap>("test/backdrop", 640, 960, 0, 0));
+  auto& walker = stage.root().add(std::make_unique<Bitmap>("test/halves", 40, 20, 0.5, 1));
+  walker.x = 100;
+  walker.y = 500;
+  const long long all = 640LL * 960;
+
+  canvas.draw(stage);
+  EXPECT_EQ(painter.redrawnPixelsLastFrame(), all);  // the first frame: everything
+  canvas.draw(stage);
+  EXPECT_EQ(painter.redrawnPixelsLastFrame(), 0);  // nothing changed
+  walker.x += 1.5;
+  canvas.draw(stage);
+  EXPECT_GT(painter.redrawnPixelsLastFrame(), 0);
+  EXPECT_LT(painter.redrawnPixelsLastFrame(), 50 * 26);  // the old and the new place, a pixel around
+  painter.invalidate();
+  canvas.draw(stage);
+  EXPECT_EQ(painter.redrawnPixelsLastFrame(), all);  // a lost target: everything again
+  painter.setPixelScale(1);
+  canvas.draw(stage);
+  EXPECT_EQ(painter.redrawnPixelsLastFrame(), 0);
+}
+
+// The real game with its own pictures: the full zoo on its home page, walkers walking, then a
+// swipe to the first area and back.
+TEST(PartialRedrawGame, TheGameDrawsTheSamePixelsAsWholeFrames) {
+  const std::string assets = std::string(ZOO_SOURCE_DIR) + "/assets";
+  bench::FullZoo zoo;
+  ASSERT_NE(zoo.game, nullptr);
+  zoo.world.seconds(3);
+  Canvas whole(assets), partial(assets);
+  partial.painter().setPartialRedraw(true);
+  long long redrawn = 0, frames = 0;
+  auto compare = [&](int count, const char* what) {
+    for (int i = 0; i < count; ++i) {
+      zoo.world.frames(1);
+      whole.draw(zoo.world.stage);
+      partial.draw(zoo.world.stage);
+      ASSERT_EQ(differingPixels(whole, partial), 0) << what << ": frame " << i;
+      redrawn += partial.painter().redrawnPixelsLastFrame();
+      ++frames;
+    }
+  };
+  compare(40, "home page");
+  const double homeShare = static_cast<double>(redrawn) / static_cast<double>(frames * 640 * 960);
+  zoo.world.stage.doSwipe(-1);
+  compare(30, "gliding to area 1");
+  compare(20, "area 1");
+  zoo.world.stage.doSwipe(+1);
+  compare(30, "back home");
+  // At rest the home page redraws a small part of itself each frame (the first frame is whole).
+  EXPECT_LT(homeShare, 0.2);
+}
+
+struct RegionCase {
+  const char* what;
+  std::vector<PixelBox> added;
+  std::vector<PixelBox> boxes;  // what the region keeps
+};
+
+TEST(DirtyRegion, KeepsApartWhatIsApartAndMergesWhatTouches) {
+  const PixelBox bounds{0, 0, 640, 960};
+  const std::vector<RegionCase> cases = {
+      {"two apart", {{0, 0, 10, 10}, {20, 20, 30, 30}}, {{0, 0, 10, 10}, {20, 20, 30, 30}}},
+      {"sharing an edge", {{0, 0, 10, 10}, {10, 0, 20, 10}}, {{0, 0, 20, 10}}},
+      {"a third joins two", {{0, 0, 10, 10}, {20, 0, 30, 10}, {5, 0, 25, 10}}, {{0, 0, 30, 10}}},
+      {"inside another", {{0, 0, 100, 100}, {10, 10, 20, 20}}, {{0, 0, 100, 100}}},
+      {"past the target", {{-50, -50, 10, 10}, {630, 950, 700, 1000}}, {{0, 0, 10, 10}, {630, 950, 640, 960}}},
+      {"empty", {{5, 5, 5, 20}}, {}},
+  };
+  for (const RegionCase& c : cases) {
+    DirtyRegion region(bounds);
+    for (const PixelBox& b : c.added) region.add(b);
+    EXPECT_EQ(region.boxes(), c.boxes) << c.what;
+  }
+  // Past the most boxes kept apart, a new one joins the nearest; the area never shrinks.
+  DirtyRegion many(bounds);
+  for (int i = 0; i < 20; ++i) many.add({i * 30, 0, i * 30 + 10, 10});
+  EXPECT_LE(many.boxes().size(), DirtyRegion::kMaxBoxes);
+  EXPECT_GE(many.area(), 20 * 100);
+  for (int i = 0; i < 20; ++i) {
+    bool covered = false;
+    for (const PixelBox& b : many.boxes()) covered |= b.contains({i * 30, 0, i * 30 + 10, 10});
+    EXPECT_TRUE(covered) << i;
+  }
+}
+
+}  // namespace
+}  // namespace zoo
