@@ -91,16 +91,14 @@ std::unique_ptr<DisplayObject> makeStars(int lit) {
 
 }  // namespace
 
-AreaPage::AreaPage(Runtime& rt, int areaNumber)
-    : Clip("level" + std::to_string(areaNumber + 1), 1), info(areaInfo(areaNumber)), rt_(rt) {
+AreaPage::AreaPage(Runtime& rt, GameScreen& game, int areaNumber)
+    : Clip("level" + std::to_string(areaNumber + 1), 1), info(areaInfo(areaNumber)), rt_(rt), game_(game) {
   buildLooks();
 }
 
 AreaPage::~AreaPage() = default;
 
 int AreaPage::area() const { return info.area; }
-
-GameScreen* AreaPage::game() const { return static_cast<GameScreen*>(parent()); }
 
 void AreaPage::buildLooks() {
   using namespace layout;

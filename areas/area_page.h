@@ -25,7 +25,7 @@ class PressButton;
 
 class AreaPage : public Clip {
  public:
-  AreaPage(Runtime& rt, int area);
+  AreaPage(Runtime& rt, GameScreen& game, int area);
   ~AreaPage() override;
 
   const AreaInfo& info;
@@ -40,7 +40,7 @@ class AreaPage : public Clip {
   std::array<Wanderer*, 3> ani{};  // ani1, ani2, ani3 (area 3: no third)
 
   SaveRecord so;
-  GameScreen* game() const;  // the page's parent
+  GameScreen& game() const { return game_; }  // the screen that holds the page and the coins
 
   // Children placed by the page's looks.
   ui::PressButton* levupBtn = nullptr;
@@ -82,6 +82,7 @@ class AreaPage : public Clip {
   void showAnimal(int i);
   void attachPageHandlers();
   Runtime& rt_;
+  GameScreen& game_;
   // Animals created at start and not yet shown: added to the page the first time their tier asks.
   std::array<std::unique_ptr<Wanderer>, 3> waiting_;
 };

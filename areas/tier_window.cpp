@@ -4,18 +4,13 @@
 
 #include "areas/area_page.h"
 #include "areas/area_table.h"
-#include "areas/level_up_window.h"
 #include "areas/tier_up_effect.h"
-#include "areas/window_looks.h"
-#include "game/game_screen.h"
 #include "game/number_text.h"
 #include "game/ui.h"
 
 namespace zoo {
 
 namespace {
-constexpr int kClosed = 1, kOpen = 2;
-constexpr int kNoticeShown = 2;
 constexpr int kEffectStart = 2;  // the tier-up effect's first celebration state
 constexpr int kFirstAnimalStep = 0;
 constexpr int kLastTier = 5;
@@ -28,43 +23,10 @@ constexpr const char* kNothingLeft = "---------";
 // The effect of step t -> t+1, by t.
 constexpr const char* kStepEffects[] = {kFirstAnimalText, "秒间集客数2倍", "秒间集客数10倍", "秒间集客数20倍",
                                         "秒间集客数100倍"};
-constexpr const char* kBuyKey = "bayBtnClick";
-constexpr const char* kCloseKey = "Click_cmw";
 }  // namespace
 
-TierWindow::TierWindow(Runtime& rt, AreaPage& page) : Clip("winBer", 2), rt_(rt), page_(page) {
-  place(kOpen, kOpen, [] { return window_looks::makeDim(); });
-  place(kOpen, kOpen, [] { return window_looks::makeFrame("", "emoji/star"); });
-  place(kOpen, kOpen, [this] {
-    auto t = window_looks::makeTitleText("greTextField");
-    greTextField = t.get();
-    return t;
-  });
-  place(kOpen, kOpen, [this] {
-    auto t = window_looks::makeCostText("costTextField");
-    costTextField = t.get();
-    return t;
-  });
-  place(kOpen, kOpen, [this] {
-    auto t = window_looks::makeLineText("levelTextField");
-    levelTextField = t.get();
-    return t;
-  });
-  place(kOpen, kOpen, [this] {
-    auto b = window_looks::makeBuyButton();
-    bayBtn = b.get();
-    return b;
-  });
-  place(kOpen, kOpen, [this] {
-    auto b = window_looks::makeCloseButton();
-    cmwind_btn = b.get();
-    return b;
-  });
-  place(kOpen, kOpen, [this] {
-    auto n = std::make_unique<NoticeClip>();
-    husoku = n.get();
-    return n;
-  });
+TierWindow::TierWindow(Runtime& rt, AreaPage& page) : PurchaseWindow(rt, page, "winBer") {
+  placeLooks("", "emoji/star", &greTextField);
 }
 
 int TierWindow::currentStep() const {
@@ -74,22 +36,7 @@ int TierWindow::currentStep() const {
   return t;
 }
 
-void TierWindow::onEnterState(int state) {
-  stop();
-  if (state == kClosed) {
-    flag = false;
-    bayBtn = cmwind_btn = nullptr;
-    greTextField = costTextField = levelTextField = nullptr;
-    husoku = nullptr;
-    return;
-  }
-  parentObject = &page_;
-  ppObject = page_.game();
-  flag = true;
-  setup();
-  cmwind_btn->click.attach(*this, kCloseKey, [this] { Click_cmw(); });
-  bayBtn->click.attach(*this, kBuyKey, [this] { bayBtnClick(); });
-}
+void TierWindow::closing() { greTextField = nullptr; }
 
 void TierWindow::setup() {
   if (!greTextField || !costTextField || !levelTextField || !bayBtn) return;
@@ -113,18 +60,13 @@ void TierWindow::setup() {
   }
 }
 
-void TierWindow::bayBtnClick() {
-  if (currentState() != kOpen) return;
-  bayBtn->press();
-  playClickSound();
+void TierWindow::buy() {
   const int step = currentStep();
-  GameScreen* game = ppObject;
   const double price = step >= 0 ? page_.info.tierPrices[static_cast<size_t>(step)] : 0;
-  if (step < 0 || !game || !(game->coin >= price)) {
-    husoku->gotoAndStop(kNoticeShown);
+  if (step < 0 || !pay(price)) {
+    showNotice();
     return;
   }
-  game->coin -= price;
   if (step == kFirstAnimalStep) {
     page_.aniLv = 1;
     page_.aniBer = 1;
@@ -140,23 +82,5 @@ void TierWindow::bayBtnClick() {
   WinC();
   page_.winTwitte->gotoAndPlay(kEffectStart);
 }
-
-void TierWindow::Click_cmw() {
-  if (cmwind_btn) cmwind_btn->press();
-  playClickSound();
-  WinC();
-}
-
-void TierWindow::WinC() {
-  if (!flag) return;
-  showPageButtons();
-  if (bayBtn) bayBtn->click.detach(*this, kBuyKey);
-  if (cmwind_btn) cmwind_btn->click.detach(*this, kCloseKey);
-  gotoAndStop(kClosed);
-}
-
-void TierWindow::showPageButtons() { page_.showButtonsAfterWindow(); }
-
-void TierWindow::playClickSound() { ui::playClickSound(rt_); }
 
 }  // namespace zoo

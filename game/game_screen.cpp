@@ -40,10 +40,10 @@ void GameScreen::onEnterState(int state) {
 }
 
 void GameScreen::buildPages() {
-  // The pages are direct children: each area page reaches the coin total as its parent.
+  // The pages are direct children, and each is handed this screen, where the coins are.
   level1 = &add(std::make_unique<HomePage>(rt_, *this));
   for (int n = 1; n <= 15; ++n) {
-    auto pg = std::make_unique<AreaPage>(rt_, n);
+    auto pg = std::make_unique<AreaPage>(rt_, *this, n);
     pg->name = "level" + std::to_string(n + 1);
     areas[static_cast<size_t>(n - 1)] = &add(std::move(pg));
   }
