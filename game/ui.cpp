@@ -70,32 +70,7 @@ void PressButton::onEnterState(int state) {
 }
 
 std::unique_ptr<DisplayObject> makePanel(double w, double h, Color fill, double radius) {
-  auto panel = std::make_unique<DisplayObject>();
-  auto shadow = std::make_unique<Shape>(w, h, kShadow, radius);
-  shadow->x = 6;
-  shadow->y = 10;
-  panel->addChild(std::move(shadow));
-  auto body = std::make_unique<Shape>(w, h, fill, radius);
-  body->stroke = 0xe8d2b0ff;
-  body->strokeWidth = 4;
-  panel->addChild(std::move(body));
-  return panel;
-}
-
-std::unique_ptr<Text> makeText(std::string name, std::string text, double x, double y, double w, double h, double size,
-                               Color color, Align align) {
-  auto t = std::make_unique<Text>(std::move(name), w, h, size, color, align);
-  t->text = std::move(text);
-  t->x = x;
-  t->y = y;
-  return t;
-}
-
-std::unique_ptr<Bitmap> makePicture(std::string picture, double x, double y, double w, double h, std::string name) {
-  auto b = std::make_unique<Bitmap>(std::move(picture), w, h, 0.5, 0.5, std::move(name));
-  b->x = x;
-  b->y = y;
-  return b;
+  return kit::makePanel(w, h, {fill, kPanelEdge, kShadow}, radius);
 }
 
 }  // namespace zoo::ui

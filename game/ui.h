@@ -6,6 +6,7 @@
 
 #include "engine/clip.h"
 #include "engine/display.h"
+#include "engine/draw_kit.h"
 #include "engine/runtime.h"
 
 namespace zoo::ui {
@@ -17,6 +18,7 @@ inline constexpr Color kSand = 0xf3d9a4ff;
 inline constexpr Color kWood = 0x9b6a3cff;
 inline constexpr Color kWoodDark = 0x6e4523ff;
 inline constexpr Color kPanel = 0xffffffff;
+inline constexpr Color kPanelEdge = 0xe8d2b0ff;
 inline constexpr Color kShadow = 0x00000040;
 inline constexpr Color kAccent = 0xff8a1fff;
 inline constexpr Color kAccentDark = 0xd9680bff;
@@ -63,9 +65,11 @@ class PressButton : public Clip {
 // A white rounded panel with a soft shadow, w x h, top-left at its position.
 std::unique_ptr<DisplayObject> makePanel(double w, double h, Color fill = kPanel, double radius = 28);
 // A text field with the game's default style.
-std::unique_ptr<Text> makeText(std::string name, std::string text, double x, double y, double w, double h, double size,
-                               Color color = kInk, Align align = Align::Center);
+inline std::unique_ptr<Text> makeText(std::string name, std::string text, double x, double y, double w, double h,
+                                      double size, Color color = kInk, Align align = Align::Center) {
+  return kit::makeText(std::move(name), std::move(text), x, y, w, h, size, color, align);
+}
 // A picture, centred at (x, y).
-std::unique_ptr<Bitmap> makePicture(std::string picture, double x, double y, double w, double h, std::string name = {});
+using kit::makePicture;
 
 }  // namespace zoo::ui

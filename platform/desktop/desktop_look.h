@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/display.h"
+#include "engine/draw_kit.h"
 
 namespace zoo::desk {
 
@@ -38,10 +39,12 @@ std::unique_ptr<DisplayObject> makePanel(double x, double y, double w, double h,
 std::unique_ptr<DisplayObject> makeButton(std::string name, std::string label, double x, double y, double w, double h,
                                           Color face, Color faceBottom, double textSize = 34);
 // A text field, top-left at (x, y).
-std::unique_ptr<Text> makeLabel(std::string name, std::string text, double x, double y, double w, double h, double size,
-                                Color color = kInk, Align align = Align::Center);
+inline std::unique_ptr<Text> makeLabel(std::string name, std::string text, double x, double y, double w, double h,
+                                       double size, Color color = kInk, Align align = Align::Center) {
+  return kit::makeText(std::move(name), std::move(text), x, y, w, h, size, color, align);
+}
 // A picture centred at (x, y).
-std::unique_ptr<Bitmap> makePicture(std::string picture, double x, double y, double w, double h, std::string name = {});
+using kit::makePicture;
 // Takes the object and everything below it out of hit tests.
 void disableInput(DisplayObject& object);
 
