@@ -8,6 +8,7 @@
 //                      before; the text cache keeps this at 0
 //   text_changes       share of frames whose visible texts changed
 //   drawn              display objects that produced drawing
+//   redrawn_share      share of the target's pixels drawn in the frame (partial redraw: what changed)
 //   textures_made      every texture the renderer made from a surface in the frame (pictures,
 //                      texts and the shape textures, which uploads does not count), seen
 //                      from outside: this program wraps SDL_CreateTextureFromSurface
@@ -92,6 +93,7 @@ struct SurfaceCanvas {
 enum class Mode {
   Still,          // the stage is not stepped: every frame draws the same picture
   Live,           // one game frame (1/30 s) and one drawing per iteration
+  LivePartial,    // the same, drawing only what changed since the last frame (as the window does)
   TextsEveryFrame // one game second and one drawing per iteration: the read-outs change every frame
 };
 
@@ -112,6 +114,7 @@ void runDraw(benchmark::State& state, int page, Mode mode) {
     return;
   }
   StageRenderer painter(canvas.renderer, assetsDir());
+  painter.setPartialRedraw(mode == Mode::LivePartial);
   if (!painter.fontAvailable()) {
     state.SkipWithError("the game's font is missing (set ZOO_ASSETS)");
     return;
@@ -120,9 +123,9 @@ void runDraw(benchmark::State& state, int page, Mode mode) {
   const int firstUploads = painter.uploadsLastFrame();
   std::string before = textSignature(zoo.world.stage);
 
-  double uploads = 0, uploadsUnchanged = 0, changes = 0, drawn = 0, made = 0, madeUnchanged = 0;
+  double uploads = 0, uploadsUnchanged = 0, changes = 0, drawn = 0, made = 0, madeUnchanged = 0, redrawn = 0;
   for (auto _ : state) {
-    if (mode == Mode::Live) zoo.world.frames(1);
+    if (mode == Mode::Live || mode == Mode::LivePartial) zoo.world.frames(1);
     if (mode == Mode::TextsEveryFrame) {
       zoo.world.clock.advance(1000);
       zoo.world.stage.step();
@@ -133,6 +136,7 @@ void runDraw(benchmark::State& state, int page, Mode mode) {
     const auto madeNow = static_cast<double>(gTexturesMade - madeBefore);
     uploads += painter.uploadsLastFrame();
     drawn += painter.drawnLastFrame();
+    redrawn += static_cast<double>(painter.redrawnPixelsLastFrame()) / (Stage::kWidth * Stage::kHeight);
     made += madeNow;
     bool unchanged = true;
     if (mode != Mode::Still) {
@@ -153,6 +157,7 @@ void runDraw(benchmark::State& state, int page, Mode mode) {
   state.counters["uploads_unchanged"] = C(uploadsUnchanged, C::kAvgIterations);
   state.counters["text_changes"] = C(changes, C::kAvgIterations);
   state.counters["drawn"] = C(drawn, C::kAvgIterations);
+  state.counters["redrawn_share"] = C(redrawn, C::kAvgIterations);
   state.counters["textures_made"] = C(made, C::kAvgIterations);
   state.counters["textures_made_unchanged"] = C(madeUnchanged, C::kAvgIterations);
   state.counters["first_frame_uploads"] = firstUploads;
@@ -165,6 +170,8 @@ void BM_DrawArea3(benchmark::State& state) { runDraw(state, 4, Mode::Still); }
 // The game running at its frame rate: logic and drawing of one frame.
 void BM_DrawHomeLive(benchmark::State& state) { runDraw(state, 1, Mode::Live); }
 void BM_DrawArea3Live(benchmark::State& state) { runDraw(state, 4, Mode::Live); }
+void BM_DrawHomeLivePartial(benchmark::State& state) { runDraw(state, 1, Mode::LivePartial); }
+void BM_DrawArea3LivePartial(benchmark::State& state) { runDraw(state, 4, Mode::LivePartial); }
 // The worst case: a second passes every frame, so the coin and visitor texts change every frame.
 void BM_DrawHomeTextsEveryFrame(benchmark::State& state) { runDraw(state, 1, Mode::TextsEveryFrame); }
 void BM_DrawArea3TextsEveryFrame(benchmark::State& state) { runDraw(state, 4, Mode::TextsEveryFrame); }
@@ -172,6 +179,8 @@ BENCHMARK(BM_DrawHome)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawArea3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawHomeLive)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawArea3Live)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawHomeLivePartial)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawArea3LivePartial)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawHomeTextsEveryFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawArea3TextsEveryFrame)->Unit(benchmark::kMicrosecond);
 
@@ -179,7 +188,7 @@ BENCHMARK(BM_DrawArea3TextsEveryFrame)->Unit(benchmark::kMicrosecond);
 // target texture, then the target copied into a 640 x 960 window and presented, with one game
 // frame stepped before each. SDL's offscreen video driver gives the window, the software
 // renderer draws it.
-void BM_WindowFrame(benchmark::State& state, int page) {
+void BM_WindowFrame(benchmark::State& state, int page, bool partial) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   // The window's pixels stay in memory, as SdlWindowApp has them on X11 (not an OpenGL texture).
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
@@ -205,6 +214,7 @@ void BM_WindowFrame(benchmark::State& state, int page) {
       SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
       SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);  // as SdlWindowApp::ensureTarget
       StageRenderer painter(renderer, assetsDir());
+      painter.setPartialRedraw(partial);  // SdlWindowApp's choice for the software renderer
       auto frame = [&] {
         SDL_SetRenderTarget(renderer, target);
         painter.draw(zoo.world.stage);
@@ -212,8 +222,10 @@ void BM_WindowFrame(benchmark::State& state, int page) {
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(renderer, &pw, &ph);
         const Letterbox box = Letterbox::fit(pw, ph);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
+        if (box.offsetX > 0 || box.offsetY > 0 || box.width < pw || box.height < ph) {  // bars, as SdlWindowApp
+          SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+          SDL_RenderClear(renderer);
+        }
         const SDL_FRect dst{static_cast<float>(box.offsetX), static_cast<float>(box.offsetY),
                             static_cast<float>(box.width), static_cast<float>(box.height)};
         SDL_RenderCopyF(renderer, target, nullptr, &dst);
@@ -234,8 +246,10 @@ void BM_WindowFrame(benchmark::State& state, int page) {
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
-BENCHMARK_CAPTURE(BM_WindowFrame, home, 1)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_WindowFrame, area3, 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WindowFrame, home, 1, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WindowFrame, area3, 4, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WindowFrame, home_partial, 1, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WindowFrame, area3_partial, 4, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zoo

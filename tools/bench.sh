@@ -287,6 +287,11 @@ row "Frame + draw, game running: home (BM_DrawHomeLive)" "$(ms "$(get BM_DrawHom
 row "Frame + draw, game running: area 3 (BM_DrawArea3Live)" "$(ms "$(get BM_DrawArea3Live.us)")" "ms" "≤ 5 ms" "v <= 5"
 row "Window frame: stage → target → window → present, home (BM_WindowFrame/home)" "$(ms "$(get BM_WindowFrame_home.us)")" "ms" "≤ 5 ms" "v <= 5"
 row "Window frame, area 3 (BM_WindowFrame/area3)" "$(ms "$(get BM_WindowFrame_area3.us)")" "ms" "≤ 5 ms" "v <= 5"
+row "Frame + draw of what changed, home (BM_DrawHomeLivePartial)" "$(ms "$(get BM_DrawHomeLivePartial.us)")" "ms" "≤ 5 ms" "v <= 5"
+row "Frame + draw of what changed, area 3 (BM_DrawArea3LivePartial)" "$(ms "$(get BM_DrawArea3LivePartial.us)")" "ms" "≤ 5 ms" "v <= 5"
+row "Share of the target redrawn per frame, home / area 3 (partial)" "$(fmt "$(get BM_DrawHomeLivePartial.redrawn_share)" 3) / $(fmt "$(get BM_DrawArea3LivePartial.redrawn_share)" 3)" "" "info" "-"
+row "Window frame, drawing what changed, home (BM_WindowFrame/home_partial)" "$(ms "$(get BM_WindowFrame_home_partial.us)")" "ms" "≤ 5 ms" "v <= 5"
+row "Window frame, drawing what changed, area 3 (BM_WindowFrame/area3_partial)" "$(ms "$(get BM_WindowFrame_area3_partial.us)")" "ms" "≤ 5 ms" "v <= 5"
 unchanged=$(awk -v a="$(get BM_DrawHome.uploads_unchanged)" -v b="$(get BM_DrawArea3.uploads_unchanged)" \
   -v c="$(get BM_DrawHomeLive.uploads_unchanged)" -v d="$(get BM_DrawArea3Live.uploads_unchanged)" \
   'BEGIN { if (a == "" || b == "" || c == "" || d == "") exit; printf "%g", a + b + c + d }')
