@@ -6,44 +6,28 @@
 
 #include <string>
 
+#include "animals/stroller.h"
 #include "animals/variant_picker.h"
-#include "engine/clip.h"
-#include "engine/runtime.h"
 
 namespace zoo {
 
-class RoadWalker : public Clip {
+class RoadWalker : public Stroller {
  public:
   static constexpr double kLeft = 0, kRight = 1000;
   static constexpr int kWalkPhase = 200, kStandPhase = 60;
 
   explicit RoadWalker(Runtime& rt, std::string name = "walker");
 
-  double moveX = 1;
-  int count = 0;  // frames left in the current phase
-
   VariantPicker& kk() const { return *kk_; }
   // kk's look clip ("lm" walking, "ls" standing).
   Clip* k1() const { return kk_->k1(); }
 
-  // The per-frame step: count down or draw a phase, move one unit, turn at the bounds.
-  void moveStage();
-  // Stops the walk (detaches the per-frame step).
-  void Pause();
-  // Walks again (attaching twice keeps one).
-  void unPause();
-  void onDeactivate() { Pause(); }
-  void onActivate() { unPause(); }
-  bool walking() const;
-
  protected:
   void onEnterState(int state) override;
+  void face(double scaleX) override;
+  void showLook(const char* label) override;
 
  private:
-  void face(double scale);
-  void showLook(const char* label);
-
-  Runtime& rt_;
   VariantPicker* kk_;
 };
 

@@ -7,28 +7,16 @@
 namespace zoo {
 
 namespace {
-// Handler keys of an animal.
-constexpr const char* kStepKey = "moveStage";
 constexpr const char* kTapKey = "zmBtnClick";
-constexpr const char* kPauseKey = "Pause";
-constexpr const char* kUnPauseKey = "unPause";
 
-// Phase draw: n = int(random * 100); above kWalkRightAbove walks right, above kWalkLeftAbove
-// walks left, otherwise stands (39, 30 and 31 chances in 100).
-constexpr int kPhaseRange = 100;
-constexpr int kWalkRightAbove = 60;
-constexpr int kWalkLeftAbove = 30;
 // Vertical step of a walk: r = int(random * 3 + 1): 1 down, 2 up, 3 level.
 constexpr int kVerticalChoices = 3;
 constexpr int kDown = 1, kUp = 2;
-
-constexpr double kFacingLeft = 1;    // the artwork's own facing
-constexpr double kFacingRight = -1;  // mirrored
 constexpr int kFirstLook = 1, kSecondLook = 2;
 }  // namespace
 
 Wanderer::Wanderer(Runtime& rt, const AnimalLook& l)
-    : Clip(l.className, 1), look(l), rt_(rt), currentLook_(kStandLook) {
+    : Stroller(rt, l.className, Walk{kLeft, kRight, kWalkPhase, kStandPhase}), look(l), currentLook_(kStandLook) {
   addChild(makeGroundShadow(look.size));
   auto body = std::make_unique<Clip>("zm", kLooks);
   body->place(kFirstLook, kFirstLook, [this] { return makeLookClip(false); });
@@ -60,46 +48,22 @@ void Wanderer::showLook(const char* label) {
 
 void Wanderer::onEnterState(int state) {
   if (state != 1) return;
-  rt_.stage.deactivate.attach(*this, kPauseKey, [this] { onDeactivate(); });
-  rt_.stage.activate.attach(*this, kUnPauseKey, [this] { onActivate(); });
-  stop();
-  moveX = 1;
+  startWalking();
   moveY = 1;
-  count = 0;
-  rt_.stage.enterFrame.attach(*this, kStepKey, [this] { moveStage(); });
   zm_->click.attach(*this, kTapKey, [this] { zmBtnClick(); });
 }
 
-void Wanderer::moveStage() {
-  if (count > 0) {
-    --count;
-  } else {
-    const int n = static_cast<int>(rt_.random.next() * kPhaseRange);
-    if (n > kWalkLeftAbove) {
-      const bool right = n > kWalkRightAbove;
-      count = kWalkPhase;
-      zm_->scaleX = right ? kFacingRight : kFacingLeft;
-      showLook(kWalkLook);
-      moveX = right ? 1 : -1;
-      const int r = static_cast<int>(rt_.random.next() * kVerticalChoices + 1);
-      moveY = r == kDown ? 1 : (r == kUp ? -1 : 0);
-    } else {
-      count = kStandPhase;
-      showLook(kStandLook);
-      moveX = 0;
-      moveY = 0;
-    }
-  }
-  x += moveX;
+void Wanderer::face(double scaleX) { zm_->scaleX = scaleX; }
+
+void Wanderer::walkDrawn() {
+  const int r = static_cast<int>(rt_.random.next() * kVerticalChoices + 1);
+  moveY = r == kDown ? 1 : (r == kUp ? -1 : 0);
+}
+
+void Wanderer::standDrawn() { moveY = 0; }
+
+void Wanderer::moved() {
   y += moveY;
-  // Turns are tested after the move, so a phase drawn outward may take a unit or two past a bound.
-  if (x > kRight && moveX > 0) {
-    moveX = -1;
-    zm_->scaleX = kFacingLeft;
-  } else if (x < kLeft && moveX < 0) {
-    moveX = 1;
-    zm_->scaleX = kFacingRight;
-  }
   if (y > kBottom && moveY > 0) {
     moveY = -1;
   } else if (y < kTop && moveY < 0) {
@@ -123,12 +87,6 @@ void Wanderer::zmBtnClick() {
     unPause();
   }
 }
-
-void Wanderer::Pause() { rt_.stage.enterFrame.detach(*this, kStepKey); }
-
-void Wanderer::unPause() { rt_.stage.enterFrame.attach(*this, kStepKey, [this] { moveStage(); }); }
-
-bool Wanderer::walking() const { return rt_.stage.enterFrame.attached(*this, kStepKey); }
 
 std::unique_ptr<Wanderer> makeAnimal(Runtime& rt, std::string_view className) {
   const AnimalLook* look = findAnimalLook(className);

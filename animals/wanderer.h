@@ -9,8 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/clip.h"
-#include "engine/runtime.h"
+#include "animals/stroller.h"
 
 namespace zoo {
 
@@ -32,7 +31,7 @@ const AnimalLook* findAnimalLook(std::string_view className);
 // Every class, in area order (Ani1, Kaba2, Kaba3, Ani2, ...).
 std::span<const AnimalLook> allAnimalLooks();
 
-class Wanderer : public Clip {
+class Wanderer : public Stroller {
  public:
   static constexpr double kLeft = 200, kRight = 450, kTop = 300, kBottom = 500;
   static constexpr int kWalkPhase = 100, kStandPhase = 60;
@@ -41,37 +40,28 @@ class Wanderer : public Clip {
   Wanderer(Runtime& rt, const AnimalLook& look);
 
   const AnimalLook& look;
-  double moveX = 1;
   double moveY = 1;
-  int count = 0;  // frames left in the current phase (the tap reaction sets it)
 
   // The body and tap target (state 1 first look, 2 second look) and its current look clip
   // (named states "lm" walking, "ls" standing, "la" reaction).
   Clip& zm() const { return *zm_; }
   Clip* k1() const;
 
-  // The per-frame step: count down or draw a phase, move one unit, turn at the bounds.
-  void moveStage();
   // Tap on zm: stops a walking animal for its reaction; a stopped one walks on (Ani5: always stops).
   void zmBtnClick();
-  // Stops the walk (detaches the per-frame step).
-  void Pause();
-  // Walks again (attaches the per-frame step; attaching twice keeps one).
-  void unPause();
-  // The app's notifications: away pauses, back resumes.
-  void onDeactivate() { Pause(); }
-  void onActivate() { unPause(); }
-  // True while the per-frame step is attached.
-  bool walking() const;
 
  protected:
   void onEnterState(int state) override;
+  void face(double scaleX) override;
+  void showLook(const char* label) override;
+  // A walk also goes down, up or level; a stand stops that too; turns at the top and bottom.
+  void walkDrawn() override;
+  void standDrawn() override;
+  void moved() override;
 
  private:
   std::unique_ptr<DisplayObject> makeLookClip(bool secondLook);
-  void showLook(const char* label);
 
-  Runtime& rt_;
   Clip* zm_ = nullptr;
   const char* currentLook_;  // the label k1 shows; a fresh k1 (new look of zm) starts there
 };
