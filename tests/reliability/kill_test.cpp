@@ -41,6 +41,7 @@
 #include "platform/headless/headless_world.h"
 #include "platform/store/file_store.h"
 #include "platform/store/record_codec.h"
+#include "tests/support/captured_stderr.h"
 
 // GCC 12 warns that an engaged std::optional<double> may be read uninitialised here (a known
 // false positive of its optional analysis at -O2).
@@ -86,24 +87,7 @@ class TempDir {
   std::string path_;
 };
 
-// Standard error captured for as long as it lives, released even when an assertion returns
-// early (a capture left open would break the next one).
-class CapturedStderr {
- public:
-  CapturedStderr() { ::testing::internal::CaptureStderr(); }
-  ~CapturedStderr() {
-    if (!taken_) ::testing::internal::GetCapturedStderr();
-  }
-  CapturedStderr(const CapturedStderr&) = delete;
-  CapturedStderr& operator=(const CapturedStderr&) = delete;
-  std::string take() {
-    taken_ = true;
-    return ::testing::internal::GetCapturedStderr();
-  }
-
- private:
-  bool taken_ = false;
-};
+using testing::CapturedStderr;
 
 std::vector<std::string> damagedFiles(const std::string& dir) {
   std::vector<std::string> out;
