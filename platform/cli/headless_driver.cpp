@@ -85,8 +85,11 @@ void dumpTree(const DisplayObject& node, const std::string& path, bool& first, s
   }
   for (int i = 0; i < node.numChildren(); ++i) {
     const DisplayObject& ch = *node.childAt(i);
-    const std::string seg = ch.name.empty() ? "#" + std::to_string(i) : ch.name;
-    dumpTree(ch, path + "." + seg, first, out);
+    // An unnamed child is known by its index: "#3".
+    std::string childPath = path + ".";
+    if (ch.name.empty()) childPath.append("#").append(std::to_string(i));
+    else childPath.append(ch.name);
+    dumpTree(ch, childPath, first, out);
   }
 }
 }  // namespace
