@@ -12,6 +12,9 @@
 #if defined(__linux__)
 #include <unistd.h>
 #endif
+#if !defined(__EMSCRIPTEN__)
+#include <SDL_opengl.h>
+#endif
 
 #include "platform/sdl/input_translator.h"
 #include "platform/sdl/screenshot.h"
@@ -35,6 +38,27 @@ void initialWindowSize(double scale, int& w, int& h) {
   }
   w = std::max(1, static_cast<int>(std::lround(Stage::kWidth * scale)));
   h = std::max(1, static_cast<int>(std::lround(Stage::kHeight * scale)));
+}
+
+// True when the renderer is OpenGL drawn on the CPU after all (Mesa's llvmpipe, softpipe or
+// swrast: a machine without a GPU, or a virtual screen). Such OpenGL takes more than a core
+// for what SDL's own software renderer draws in a few per cent of one.
+bool openGlOnTheCpu(SDL_Renderer* renderer) {
+#if defined(__EMSCRIPTEN__)
+  (void)renderer;
+  return false;
+#else
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const GLubyte*(APIENTRY*)(GLenum);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const auto* name = getString ? reinterpret_cast<const char*>(getString(GL_RENDERER)) : nullptr;
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast"})
+    if (std::strstr(name, soft)) return true;
+  return false;
+#endif
 }
 
 // zoo-YYYYmmdd-HHMMSS-N.png, N counting the screenshots of this run (several fit in a second).
@@ -118,6 +142,13 @@ SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // No vsync: the loop paces itself at the game's frame rate.
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  // OpenGL that runs on the CPU gives way to the software renderer, unless the player asked
+  // for a renderer by name (SDL_RENDER_DRIVER).
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (renderer_ && !(asked && *asked) && openGlOnTheCpu(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) {
     error_ = std::string("no renderer: ") + SDL_GetError();
