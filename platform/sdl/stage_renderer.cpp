@@ -75,6 +75,8 @@ void freeAll(Map& textures) {
 
 StageRenderer::StageRenderer(SDL_Renderer* renderer, std::string assetsDir)
     : renderer_(renderer), assetsDir_(std::move(assetsDir)) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   ttfStarted_ = TTF_Init() == 0;
   if (!ttfStarted_) std::fprintf(stderr, "zoo: text drawing is off: %s\n", TTF_GetError());
 }
@@ -268,6 +270,39 @@ StageRenderer::Texture* StageRenderer::picture(const std::string& name) {
   return &it->second;
 }
 
+const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, const Texture& original, int w, int h) {
+  if ((w == original.w && h == original.h) || w <= 0 || h <= 0) return nullptr;
+  const long long area = static_cast<long long>(w) * h;
+  if (area * kPrescaleShare < bounds_.area() || area > 4 * bounds_.area()) return nullptr;
+  const std::string key = name + '\0' + std::to_string(w) + 'x' + std::to_string(h);
+  auto it = pictures_.find(key);
+  if (it == pictures_.end()) {
+    Texture entry;
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!entry.texture) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, entry.texture);
+    SDL_SetTextureColorMod(original.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(original.texture, 255);
+    SDL_SetTextureBlendMode(original.texture, SDL_BLENDMODE_NONE);  // its own pixels, alpha and all
+    const bool drawn = SDL_RenderCopy(renderer_, original.texture, nullptr, nullptr) == 0;
+    SDL_SetRenderTarget(renderer_, target);
+    if (!drawn) {
+      SDL_DestroyTexture(entry.texture);
+      return nullptr;
+    }
+    entry.w = w;
+    entry.h = h;
+    entry.hasAlpha = original.hasAlpha;
+    entry.id = nextTextureId_++;
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    ++uploads_;
+    it = pictures_.emplace(key, entry).first;
+  }
+  it->second.lastUsed = frame_;
+  return &it->second;
+}
+
 void StageRenderer::addBitmap(const Bitmap& bitmap, const Placement& at) {
   if (bitmap.w <= 0 || bitmap.h <= 0) return;
   const double lx = -bitmap.ax * bitmap.w, ly = -bitmap.ay * bitmap.h;
@@ -275,6 +310,12 @@ void StageRenderer::addBitmap(const Bitmap& bitmap, const Placement& at) {
     return;
   const Texture* pic = picture(bitmap.picture);
   if (!pic->texture) return;
+  if (software_ && at.sx > 0 && at.sy > 0) {
+    // The size SDL will copy it at, in whole pixels (as addCopy works it out).
+    const int w = static_cast<int>(static_cast<float>((at.x + at.sx * (lx + bitmap.w)) - (at.x + at.sx * lx)));
+    const int h = static_cast<int>(static_cast<float>((at.y + at.sy * (ly + bitmap.h)) - (at.y + at.sy * ly)));
+    if (const Texture* scaled = prescaled(bitmap.picture, *pic, w, h)) pic = scaled;
+  }
   const SDL_Color tint = toSdl(bitmap.tint, at.alpha);
   // A picture without an alpha channel drawn fully opaque is copied, not blended: the same
   // pixels, and SDL's software renderer copies a full-screen backdrop many times faster.

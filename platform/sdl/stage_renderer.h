@@ -47,6 +47,11 @@ class StageRenderer {
   // With partial redraw, a frame whose changes cover more than this share of the target is
   // drawn whole (one pass without a clip costs less than many clipped ones).
   static constexpr double kWholeFrameShare = 0.5;
+  // With the software renderer, a picture drawn at another size than its own and covering
+  // at least 1/kPrescaleShare of the target (a page's backdrop at a pixel scale other than 1)
+  // is scaled once into a texture of that size and copied from it: stretching it every frame
+  // costs more than the rest of the frame, and a plain copy can be redrawn in part.
+  static constexpr long long kPrescaleShare = 4;
 
   // The renderer must outlive this object; textures made here belong to it.
   StageRenderer(SDL_Renderer* renderer, std::string assetsDir);
@@ -117,6 +122,9 @@ class StageRenderer {
   void paint(const PixelBox* clip);
 
   Texture* picture(const std::string& name);
+  // The picture scaled to w x h target pixels, kept like a picture; nullptr when it is not
+  // worth it (small, or its own size) or could not be made.
+  const Texture* prescaled(const std::string& name, const Texture& original, int w, int h);
   TTF_Font* font(int pixels);
   const Texture* textTexture(const Text& text);
   SDL_Surface* rasterise(const Text& text, int& outlinePixels);
@@ -143,6 +151,7 @@ class StageRenderer {
   std::vector<Item> items_;
   DrawList list_, last_;
   bool partial_ = false, lastValid_ = false;
+  bool software_ = false;  // SDL's software renderer: copies cost what they stretch
   SDL_Texture* lastTarget_ = nullptr;
   double lastScale_ = 0;
   std::unordered_map<const DisplayObject*, int> diffScratch_;

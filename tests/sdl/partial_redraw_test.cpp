@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -141,34 +142,40 @@ INSTANTIATE_TEST_SUITE_P(Scenes, PartialRedraw,
                                            SceneCase{"backdrop_scale_1_5", 1.5, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// At pixel scale 1 the backdrop is copied as it is; at 1.5 it is scaled once and copied from
+// the scaled picture, so a small change stays small there too.
 TEST(PartialRedrawCost, ASmallChangeRedrawsASmallBoxAndNoChangeNothing) {
-  TempAssets assets;
-  writeBackdrop(assets);
-  VirtualClock clock;
-  Stage stage(clock);
-  Canvas canvas(assets.dir());
-  StageRenderer& painter = canvas.painter();
-  painter.setPartialRedraw(true);
-  stage.root().add(std::make_unique<Bitmap>("test/backdrop", 640, 960, 0, 0));
-  auto& walker = stage.root().add(std::make_unique<Bitmap>("test/halves", 40, 20, 0.5, 1));
-  walker.x = 100;
-  walker.y = 500;
-  const long long all = 640LL * 960;
+  for (const double scale : {1.0, 1.5}) {
+    SCOPED_TRACE(scale);
+    TempAssets assets;
+    writeBackdrop(assets);
+    VirtualClock clock;
+    Stage stage(clock);
+    Canvas canvas(assets.dir(), scale);
+    StageRenderer& painter = canvas.painter();
+    painter.setPartialRedraw(true);
+    stage.root().add(std::make_unique<Bitmap>("test/backdrop", 640, 960, 0, 0));
+    auto& walker = stage.root().add(std::make_unique<Bitmap>("test/halves", 40, 20, 0.5, 1));
+    walker.x = 100;
+    walker.y = 500;
+    const auto all = static_cast<long long>(std::lround(640 * scale)) * std::lround(960 * scale);
 
-  canvas.draw(stage);
-  EXPECT_EQ(painter.redrawnPixelsLastFrame(), all);  // the first frame: everything
-  canvas.draw(stage);
-  EXPECT_EQ(painter.redrawnPixelsLastFrame(), 0);  // nothing changed
-  walker.x += 1.5;
-  canvas.draw(stage);
-  EXPECT_GT(painter.redrawnPixelsLastFrame(), 0);
-  EXPECT_LT(painter.redrawnPixelsLastFrame(), 50 * 26);  // the old and the new place, a pixel around
-  painter.invalidate();
-  canvas.draw(stage);
-  EXPECT_EQ(painter.redrawnPixelsLastFrame(), all);  // a lost target: everything again
-  painter.setPixelScale(1);
-  canvas.draw(stage);
-  EXPECT_EQ(painter.redrawnPixelsLastFrame(), 0);
+    canvas.draw(stage);
+    EXPECT_EQ(painter.redrawnPixelsLastFrame(), all);  // the first frame: everything
+    canvas.draw(stage);
+    EXPECT_EQ(painter.redrawnPixelsLastFrame(), 0);  // nothing changed
+    walker.x += 1.5;
+    canvas.draw(stage);
+    EXPECT_GT(painter.redrawnPixelsLastFrame(), 0);
+    // The old and the new place, a pixel around.
+    EXPECT_LT(painter.redrawnPixelsLastFrame(), std::lround(50 * scale) * std::lround(26 * scale));
+    painter.invalidate();
+    canvas.draw(stage);
+    EXPECT_EQ(painter.redrawnPixelsLastFrame(), all);  // a lost target: everything again
+    painter.setPixelScale(scale);
+    canvas.draw(stage);
+    EXPECT_EQ(painter.redrawnPixelsLastFrame(), 0);
+  }
 }
 
 // The real game with its own pictures: the full zoo on its home page, walkers walking, then a
