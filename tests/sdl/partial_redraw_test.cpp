@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ struct SceneCase {
   double scale;
   bool backdrop;  // an opaque full-stage picture under everything
 };
+
+void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.name; }
 
 class PartialRedraw : public ::testing::TestWithParam<SceneCase> {};
 
