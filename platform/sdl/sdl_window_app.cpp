@@ -32,6 +32,10 @@ void initialWindowSize(double scale, int& w, int& h) {
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.w > 0) {
       scale = std::min(usable.h * SdlWindowApp::kFitDisplayShare / Stage::kHeight,
                        usable.w * SdlWindowApp::kFitDisplayShare / Stage::kWidth);
+      // A whole number of drawing-scale steps: the stage is then drawn at the window's own
+      // size and copied into it pixel for pixel, not stretched into it every frame.
+      scale = std::max(SdlWindowApp::kMinDrawScale,
+                       std::floor(scale / SdlWindowApp::kDrawScaleStep) * SdlWindowApp::kDrawScaleStep);
     } else {
       scale = 1;
     }
