@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "areas/area_page.h"
+#include "areas/level_up_window.h"
+#include "game/ui.h"
 #include "bench/full_zoo.h"
 #include "engine/stage.h"
 #include "platform/headless/headless_platform.h"
@@ -181,8 +184,8 @@ TEST(PartialRedrawCost, ASmallChangeRedrawsASmallBoxAndNoChangeNothing) {
   }
 }
 
-// The real game with its own pictures: the full zoo on its home page, walkers walking, then a
-// swipe to the first area and back.
+// The real game with its own pictures: the full zoo on its home page, walkers walking, a
+// swipe to the first area, its level-up window with a purchase, and back.
 TEST(PartialRedrawGame, TheGameDrawsTheSamePixelsAsWholeFrames) {
   const std::string assets = std::string(ZOO_SOURCE_DIR) + "/assets";
   bench::FullZoo zoo;
@@ -206,6 +209,17 @@ TEST(PartialRedrawGame, TheGameDrawsTheSamePixelsAsWholeFrames) {
   zoo.world.stage.doSwipe(-1);
   compare(30, "gliding to area 1");
   compare(20, "area 1");
+  // The level-up window over the page: it opens, a level is bought (its notice and the
+  // read-outs change), and it closes.
+  AreaPage& area = *zoo.game->areas[0];
+  ASSERT_TRUE(zoo.world.stage.tapObject(*area.levupBtn));
+  compare(10, "level-up window opening");
+  const int levelBefore = area.aniLv;
+  ASSERT_TRUE(zoo.world.stage.tapObject(*area.winLev->bayBtn));
+  compare(20, "a level bought");
+  EXPECT_EQ(area.aniLv, levelBefore + 1);
+  ASSERT_TRUE(zoo.world.stage.tapObject(*area.winLev->cmwind_btn));
+  compare(10, "level-up window closing");
   zoo.world.stage.doSwipe(+1);
   compare(30, "back home");
   // At rest the home page redraws a small part of itself each frame (the first frame is whole).
