@@ -1,6 +1,6 @@
 #include "platform/sdl/draw_list.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace zoo {
 
@@ -70,14 +70,12 @@ bool sameDrawing(const DrawList& a, const DrawCall& ca, const DrawList& b, const
       ca.dst.x != cb.dst.x || ca.dst.y != cb.dst.y || ca.dst.w != cb.dst.w || ca.dst.h != cb.dst.h ||
       ca.vertexCount != cb.vertexCount || ca.indexCount != cb.indexCount)
     return false;
+  const SDL_Vertex* va = a.vertices.data() + ca.firstVertex;
+  const SDL_Vertex* vb = b.vertices.data() + cb.firstVertex;
   for (int i = 0; i < ca.vertexCount; ++i)
-    if (!sameVertex(a.vertices[static_cast<std::size_t>(ca.firstVertex + i)],
-                    b.vertices[static_cast<std::size_t>(cb.firstVertex + i)]))
-      return false;
-  for (int i = 0; i < ca.indexCount; ++i)
-    if (a.indices[static_cast<std::size_t>(ca.firstIndex + i)] != b.indices[static_cast<std::size_t>(cb.firstIndex + i)])
-      return false;
-  return true;
+    if (!sameVertex(va[i], vb[i])) return false;
+  return std::equal(a.indices.begin() + ca.firstIndex, a.indices.begin() + ca.firstIndex + ca.indexCount,
+                    b.indices.begin() + cb.firstIndex);
 }
 
 void markChanges(const DrawList& before, const DrawList& now, DirtyRegion& region,

@@ -111,6 +111,11 @@ TEST_P(PartialRedraw, DrawsTheSamePixelsAsWholeFramesThroughRandomChanges) {
   panel.x = 170;
   panel.y = 380;
   panel.visible = false;
+  // A shape larger than two targets is drawn as triangles, not from a texture.
+  auto& veil = stage.overlay().add(std::make_unique<Shape>(1500, 1500, 0x22446630, 40));
+  veil.x = -400;
+  veil.y = -300;
+  veil.visible = false;
 
   for (int frame = 0; frame < 60; ++frame) {
     // A few objects change each frame, the way a page at rest changes; now and then many.
@@ -135,6 +140,7 @@ TEST_P(PartialRedraw, DrawsTheSamePixelsAsWholeFramesThroughRandomChanges) {
       }
     }
     if (frame % 20 == 10) panel.visible = !panel.visible;  // a window over everything
+    veil.visible = frame >= 5 && frame < 12;
     whole.draw(stage);
     partial.draw(stage);
     ASSERT_EQ(differingPixels(whole, partial), 0) << c.name << ": frame " << frame;
