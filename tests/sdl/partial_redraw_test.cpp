@@ -232,6 +232,55 @@ TEST(PartialRedrawGame, TheGameDrawsTheSamePixelsAsWholeFrames) {
   EXPECT_LT(homeShare, 0.2);
 }
 
+// The window draws into a target texture and copies that into the window; the texture keeps
+// the last frame for partial redraw to draw over. The same game drawn both ways into targets
+// reads back the same.
+TEST(PartialRedrawGame, ThroughARenderTargetAsTheWindowDrawsIt) {
+  const std::string assets = std::string(ZOO_SOURCE_DIR) + "/assets";
+  bench::FullZoo zoo;
+  ASSERT_NE(zoo.game, nullptr);
+  zoo.world.seconds(3);
+  struct TargetCanvas {
+    SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(window);
+    SDL_Texture* target =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 640, 960);
+    std::vector<Uint32> pixels = std::vector<Uint32>(640 * 960);
+    ~TargetCanvas() {
+      SDL_DestroyTexture(target);
+      SDL_DestroyRenderer(renderer);
+      SDL_FreeSurface(window);
+    }
+    void draw(StageRenderer& painter, Stage& stage) {
+      SDL_SetRenderTarget(renderer, target);
+      painter.draw(stage);
+      SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), 640 * 4);
+      SDL_SetRenderTarget(renderer, nullptr);
+      SDL_RenderCopy(renderer, target, nullptr, nullptr);
+      SDL_RenderPresent(renderer);
+    }
+  };
+  TargetCanvas whole, partial;
+  ASSERT_NE(whole.target, nullptr);
+  ASSERT_NE(partial.target, nullptr);
+  {
+    StageRenderer wholePainter(whole.renderer, assets), partialPainter(partial.renderer, assets);
+    partialPainter.setPartialRedraw(true);
+    long long redrawn = 0;
+    for (int i = 0; i < 30; ++i) {
+      if (i == 15) zoo.world.stage.doSwipe(-1);
+      zoo.world.frames(1);
+      whole.draw(wholePainter, zoo.world.stage);
+      partial.draw(partialPainter, zoo.world.stage);
+      long long differ = 0;
+      for (std::size_t p = 0; p < whole.pixels.size(); ++p) differ += (whole.pixels[p] & 0xffffff) != (partial.pixels[p] & 0xffffff);
+      ASSERT_EQ(differ, 0) << "frame " << i;
+      if (i > 0 && i < 15) redrawn += partialPainter.redrawnPixelsLastFrame();
+    }
+    EXPECT_LT(redrawn, 14LL * 640 * 960 / 4);  // at rest it drew only part of each frame
+  }
+}
+
 struct RegionCase {
   const char* what;
   std::vector<PixelBox> added;
