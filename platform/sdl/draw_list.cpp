@@ -78,28 +78,36 @@ bool sameDrawing(const DrawList& a, const DrawCall& ca, const DrawList& b, const
                     b.indices.begin() + cb.firstIndex);
 }
 
-void markChanges(const DrawList& before, const DrawList& now, DirtyRegion& region,
-                 std::unordered_map<const DisplayObject*, int>& scratch) {
+void markChanges(const DrawList& before, const DrawList& now, DirtyRegion& region, FrameDiffScratch& scratch) {
   if (before.clears != now.clears) {
     region.addAll();
     return;
   }
-  scratch.clear();
-  for (std::size_t i = 0; i < before.calls.size(); ++i) scratch.emplace(before.calls[i].object, static_cast<int>(i));
-  std::vector<bool> kept(before.calls.size(), false);
+  auto& byObject = scratch.byObject;
+  byObject.clear();
+  for (std::size_t i = 0; i < before.calls.size(); ++i) byObject.emplace_back(before.calls[i].object, static_cast<int>(i));
+  std::sort(byObject.begin(), byObject.end());
+  auto& kept = scratch.kept;
+  kept.assign(before.calls.size(), 0);
   // A pixel comes out the same when the calls that cover it are the same, drawn in the same
   // order. Walking this frame's calls, one whose place in the last frame comes before a call
   // already walked has moved in the order: it is redrawn too.
   int latest = -1;
-  for (const DrawCall& c : now.calls) {
-    auto it = scratch.find(c.object);
-    if (it == scratch.end()) {
+  for (std::size_t n = 0; n < now.calls.size(); ++n) {
+    const DrawCall& c = now.calls[n];
+    int j = -1;
+    if (n < before.calls.size() && before.calls[n].object == c.object) {
+      j = static_cast<int>(n);  // the usual case: the same object in the same place
+    } else {
+      auto it = std::lower_bound(byObject.begin(), byObject.end(), std::make_pair(c.object, -1));
+      if (it != byObject.end() && it->first == c.object) j = it->second;
+    }
+    if (j < 0) {
       region.add(c.box);
       continue;
     }
-    const int j = it->second;
     const DrawCall& old = before.calls[static_cast<std::size_t>(j)];
-    kept[static_cast<std::size_t>(j)] = true;
+    kept[static_cast<std::size_t>(j)] = 1;
     if (j < latest || !sameDrawing(before, old, now, c)) {
       region.add(old.box);
       region.add(c.box);

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/display.h"
@@ -60,10 +60,15 @@ struct DrawList {
 // True when two calls (each of its own list) draw the same pixels.
 bool sameDrawing(const DrawList& a, const DrawCall& ca, const DrawList& b, const DrawCall& cb);
 
+// Working memory of markChanges, kept from frame to frame so that comparing allocates nothing.
+struct FrameDiffScratch {
+  std::vector<std::pair<const DisplayObject*, int>> byObject;  // the last frame's calls, sorted
+  std::vector<char> kept;
+};
+
 // Compares two frames and marks in `region` the pixels that may differ: the boxes of calls
-// added, removed, changed or drawn in another order. `scratch` keeps its memory between frames.
-void markChanges(const DrawList& before, const DrawList& now, DirtyRegion& region,
-                 std::unordered_map<const DisplayObject*, int>& scratch);
+// added, removed, changed or drawn in another order.
+void markChanges(const DrawList& before, const DrawList& now, DirtyRegion& region, FrameDiffScratch& scratch);
 
 // A scaled or mirrored copy (or triangles) clipped by a box can come out a little different
 // from the same call unclipped, so each dirty box grows over the whole box of every such call

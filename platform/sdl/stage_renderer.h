@@ -154,7 +154,7 @@ class StageRenderer {
   bool software_ = false;  // SDL's software renderer: copies cost what they stretch
   SDL_Texture* lastTarget_ = nullptr;
   double lastScale_ = 0;
-  std::unordered_map<const DisplayObject*, int> diffScratch_;
+  FrameDiffScratch diffScratch_;
 
   std::unordered_map<std::string, Texture> pictures_;
   std::map<int, TTF_Font*> fonts_;                  // by pixel size
