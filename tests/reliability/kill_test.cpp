@@ -222,6 +222,7 @@ TEST(RealKill, TheStoreLoopAlwaysLeavesTheLastRecordOrTheOneBeingWritten) {
   std::mt19937 moments(static_cast<unsigned>(fromEnvironment("ZOO_KILL_SEED", 1)));
   std::int64_t seqBefore = 0;
   std::int64_t written = 0;
+  int firstWriteKills = 0;
   for (int k = 0; k < kills && !HasFailure(); ++k) {
     const auto heard = runAndKill([&](int fd) { storeWriter(dir.path(), fd); }, moments, 20);
     std::int64_t lastStored = seqBefore;
@@ -237,6 +238,11 @@ TEST(RealKill, TheStoreLoopAlwaysLeavesTheLastRecordOrTheOneBeingWritten) {
     EXPECT_EQ(said, "") << where;
     EXPECT_TRUE(damagedFiles(dir.path()).empty()) << where;
     const Record& r = store.record();
+    if (!r.count("seq") && !r.count("sum") && lastStored == 0) {
+      // Killed before its first write-out was whole (a slow disk): no record yet is right.
+      ++firstWriteKills;
+      continue;
+    }
     ASSERT_TRUE(r.count("seq") && r.count("sum")) << where << ": the record is gone";
     const auto seq = std::get<std::int64_t>(r.at("seq"));
     EXPECT_EQ(std::get<std::int64_t>(r.at("sum")), checksumOf(r)) << where << ": a record mixed from two write-outs";
@@ -244,8 +250,9 @@ TEST(RealKill, TheStoreLoopAlwaysLeavesTheLastRecordOrTheOneBeingWritten) {
     EXPECT_LE(seq, lastStored + 1) << where;
     seqBefore = seq;
   }
-  std::printf("kill: store loop survived %d kills, %lld whole write-outs in all\n", kills,
-              static_cast<long long>(written));
+  std::printf("kill: store loop survived %d kills, %lld whole write-outs in all (%d before the first)\n", kills,
+              static_cast<long long>(written), firstWriteKills);
+  EXPECT_LT(firstWriteKills, kills) << "no write-out was ever whole";
 }
 
 TEST(RealKill, TheGameKilledDuringItsPausesAlwaysLoadsAWholeSavedGame) {
