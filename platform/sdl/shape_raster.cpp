@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <numbers>
 
+#include "platform/sdl/cache_key.h"
 #include "platform/sdl/draw_list.h"
 
 namespace zoo {
@@ -15,12 +15,6 @@ namespace {
 SDL_Color mix(SDL_Color a, SDL_Color b, double t) {
   auto lerp = [t](Uint8 u, Uint8 v) { return static_cast<Uint8>(std::lround(u + (v - u) * t)); };
   return SDL_Color{lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), lerp(a.a, b.a)};
-}
-
-void appendNumber(std::string& key, double v) {
-  char buf[sizeof(double)];
-  std::memcpy(buf, &v, sizeof v);
-  key.append(buf, sizeof buf);
 }
 
 // The edge of a rounded rectangle in target pixels, clockwise from the top-right corner, with
@@ -90,7 +84,7 @@ std::string ShapeLook::key() const {
   for (std::uint32_t v : {static_cast<std::uint32_t>(segments), static_cast<std::uint32_t>(upsideDown),
                           static_cast<std::uint32_t>(filled), static_cast<std::uint32_t>(stroked), fill, fillBottom,
                           stroke})
-    k.append(reinterpret_cast<const char*>(&v), sizeof v);
+    appendWord(k, v);
   return k;
 }
 

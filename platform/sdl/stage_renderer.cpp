@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <string_view>
 #include <utility>
 
+#include "platform/sdl/cache_key.h"
 #include "platform/sdl/shape_raster.h"
 
 namespace zoo {
@@ -40,12 +39,6 @@ std::vector<std::string> splitLines(const std::string& text) {
     start = nl + 1;
   }
   return lines;
-}
-
-void appendNumber(std::string& key, double v) {
-  char buf[sizeof(double)];
-  std::memcpy(buf, &v, sizeof v);
-  key.append(buf, sizeof buf);
 }
 
 bool drawsItself(DisplayObject::Kind k) {
@@ -216,26 +209,33 @@ bool StageRenderer::offTarget(double x0, double y0, double x1, double y1) const 
   return x1 <= 0 || y1 <= 0 || x0 >= Stage::kWidth * scale_ || y0 >= Stage::kHeight * scale_;
 }
 
-void StageRenderer::addCopy(const DisplayObject& node, const Texture& texture, double lx, double ly, double lw,
-                            double lh, const Placement& at, SDL_Color mod, SDL_BlendMode blend) {
+SDL_FRect StageRenderer::copyBox(double lx, double ly, double lw, double lh, const Placement& at,
+                                  SDL_RendererFlip& flip) const {
   double x0 = at.x + at.sx * lx, x1 = at.x + at.sx * (lx + lw);
   double y0 = at.y + at.sy * ly, y1 = at.y + at.sy * (ly + lh);
-  int flip = SDL_FLIP_NONE;
+  int f = SDL_FLIP_NONE;
   if (x0 > x1) {
     std::swap(x0, x1);
-    flip |= SDL_FLIP_HORIZONTAL;
+    f |= SDL_FLIP_HORIZONTAL;
   }
   if (y0 > y1) {
     std::swap(y0, y1);
-    flip |= SDL_FLIP_VERTICAL;
+    f |= SDL_FLIP_VERTICAL;
   }
-  SDL_FRect dst{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
-                static_cast<float>(y1 - y0)};
+  flip = static_cast<SDL_RendererFlip>(f);
+  return SDL_FRect{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                   static_cast<float>(y1 - y0)};
+}
+
+void StageRenderer::addCopy(const DisplayObject& node, const Texture& texture, double lx, double ly, double lw,
+                            double lh, const Placement& at, SDL_Color mod, SDL_BlendMode blend) {
+  SDL_RendererFlip flip = SDL_FLIP_NONE;
+  SDL_FRect dst = copyBox(lx, ly, lw, lh, at, flip);
   // A texture drawn at its own size up to rounding (a text at the scale it was rasterised
   // for) is copied at exactly its size: a plain copy, not a stretch by a hair.
   if (std::fabs(dst.w - static_cast<float>(texture.w)) < 1e-3f) dst.w = static_cast<float>(texture.w);
   if (std::fabs(dst.h - static_cast<float>(texture.h)) < 1e-3f) dst.h = static_cast<float>(texture.h);
-  list_.addCopy(&node, texture.texture, texture.id, dst, static_cast<SDL_RendererFlip>(flip), mod, blend, bounds_);
+  list_.addCopy(&node, texture.texture, texture.id, dst, flip, mod, blend, bounds_);
 }
 
 bool StageRenderer::adopt(SDL_Surface* surface, Texture& into, SDL_ScaleMode scaling) {
@@ -310,11 +310,13 @@ void StageRenderer::addBitmap(const Bitmap& bitmap, const Placement& at) {
     return;
   const Texture* pic = picture(bitmap.picture);
   if (!pic->texture) return;
-  if (software_ && at.sx > 0 && at.sy > 0) {
-    // The size SDL will copy it at, in whole pixels (as addCopy works it out).
-    const int w = static_cast<int>(static_cast<float>((at.x + at.sx * (lx + bitmap.w)) - (at.x + at.sx * lx)));
-    const int h = static_cast<int>(static_cast<float>((at.y + at.sy * (ly + bitmap.h)) - (at.y + at.sy * ly)));
-    if (const Texture* scaled = prescaled(bitmap.picture, *pic, w, h)) pic = scaled;
+  if (software_) {
+    // Scaled ahead to the whole-pixel size SDL would stretch it to.
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    const SDL_FRect box = copyBox(lx, ly, bitmap.w, bitmap.h, at, flip);
+    if (flip == SDL_FLIP_NONE)
+      if (const Texture* scaled = prescaled(bitmap.picture, *pic, static_cast<int>(box.w), static_cast<int>(box.h)))
+        pic = scaled;
   }
   const SDL_Color tint = toSdl(bitmap.tint, at.alpha);
   // A picture without an alpha channel drawn fully opaque is copied, not blended: the same
@@ -416,7 +418,7 @@ const StageRenderer::Texture* StageRenderer::textTexture(const Text& text) {
   key.push_back('\0');
   for (double v : {text.size, text.w, text.h, text.outlineWidth, scale_}) appendNumber(key, v);
   for (std::uint32_t v : {text.color, text.outline, static_cast<std::uint32_t>(text.align)})
-    key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    appendWord(key, v);
 
   auto it = texts_.find(key);
   if (it == texts_.end()) {

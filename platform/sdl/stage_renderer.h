@@ -113,6 +113,8 @@ class StageRenderer {
   void addBitmap(const Bitmap& bitmap, const Placement& at);
   void addText(const Text& text, const Placement& at);
   void addShape(const Shape& shape, const Placement& at);
+  // The target box of the local box (lx, ly, lw, lh), and whether a negative scale mirrors it.
+  SDL_FRect copyBox(double lx, double ly, double lw, double lh, const Placement& at, SDL_RendererFlip& flip) const;
   // A copy of a texture into the local box (lx, ly, lw, lh), mirrored where the scale is negative.
   void addCopy(const DisplayObject& node, const Texture& texture, double lx, double ly, double lw, double lh,
                const Placement& at, SDL_Color mod, SDL_BlendMode blend);
