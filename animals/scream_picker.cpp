@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "animals/animal_art.h"
-#include "game/ui.h"
+#include "kit/ui.h"
 
 namespace zoo {
 

@@ -4,7 +4,7 @@
 
 #include "app/app_root.h"
 #include "build_settings.h"
-#include "game/ui.h"
+#include "kit/ui.h"
 #include "save/save_record.h"
 
 namespace zoo {

@@ -1,6 +1,6 @@
 #include "app/ending_screen.h"
 
-#include "game/ui.h"
+#include "kit/ui.h"
 
 namespace zoo {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/number_text.h"
+#include "kit/number_text.h"
 #include "save/save_keys.h"
 
 namespace zoo {

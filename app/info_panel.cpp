@@ -1,6 +1,6 @@
 #include "app/info_panel.h"
 
-#include "game/ui.h"
+#include "kit/ui.h"
 
 namespace zoo {
 

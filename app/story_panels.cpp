@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/stage.h"
-#include "game/ui.h"
+#include "kit/ui.h"
 
 namespace zoo {
 

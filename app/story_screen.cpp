@@ -1,7 +1,7 @@
 #include "app/story_screen.h"
 
 #include "app/app_root.h"
-#include "game/ui.h"
+#include "kit/ui.h"
 
 namespace zoo {
 

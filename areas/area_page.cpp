@@ -10,8 +10,8 @@
 #include "areas/tier_up_effect.h"
 #include "areas/tier_window.h"
 #include "game/game_screen.h"
-#include "game/number_text.h"
-#include "game/ui.h"
+#include "kit/number_text.h"
+#include "kit/ui.h"
 #include "save/save_keys.h"
 
 namespace zoo {

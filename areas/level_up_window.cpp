@@ -5,7 +5,7 @@
 
 #include "areas/area_page.h"
 #include "areas/area_table.h"
-#include "game/number_text.h"
+#include "kit/number_text.h"
 #include "save/save_keys.h"
 
 namespace zoo {

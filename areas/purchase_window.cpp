@@ -3,7 +3,7 @@
 #include "areas/area_page.h"
 #include "areas/window_looks.h"
 #include "game/game_screen.h"
-#include "game/ui.h"
+#include "kit/ui.h"
 
 namespace zoo {
 

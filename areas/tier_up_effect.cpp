@@ -7,7 +7,7 @@
 
 #include "areas/area_page.h"
 #include "areas/area_table.h"
-#include "game/ui.h"
+#include "kit/ui.h"
 #include "save/save_keys.h"
 #include "save/save_record.h"
 

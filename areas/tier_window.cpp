@@ -5,8 +5,8 @@
 #include "areas/area_page.h"
 #include "areas/area_table.h"
 #include "areas/tier_up_effect.h"
-#include "game/number_text.h"
-#include "game/ui.h"
+#include "kit/number_text.h"
+#include "kit/ui.h"
 
 namespace zoo {
 

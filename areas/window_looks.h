@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/display.h"
-#include "game/ui.h"
+#include "kit/ui.h"
 
 namespace zoo::window_looks {
 

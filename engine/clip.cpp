@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/stage.h"
+
 namespace zoo {
-
-namespace {
-unsigned long long g_frame = 0;
-}
-
-unsigned long long currentFrameNumber() { return g_frame; }
-void setCurrentFrameNumber(unsigned long long frame) { g_frame = frame; }
 
 Clip::Clip(std::string n, int totalStates) : DisplayObject(std::move(n)), total_(std::max(1, totalStates)) {}
 
@@ -71,7 +66,7 @@ void Clip::enterState(int s) {
   if (removed()) return;
   if (s == state_) return;
   state_ = s;
-  enteredFrame_ = g_frame;
+  enteredFrame_ = stage() ? stage()->currentFrame() : kOffStage;
   // Bring the placed children in line with the new state. Indexing by position keeps this
   // safe if a created child places more children on this clip.
   for (size_t i = 0; i < placements_.size(); ++i) {
@@ -90,6 +85,10 @@ void Clip::enterState(int s) {
     }
   }
   onEnterState(s);
+}
+
+void Clip::joinedStage() {
+  if (enteredFrame_ == kOffStage) enteredFrame_ = stage()->currentFrame();
 }
 
 void Clip::advanceFrame(unsigned long long frame) {

@@ -59,8 +59,11 @@ class Clip : public DisplayObject {
   void onAddedToParent() override { start(); }
 
  private:
+  friend class DisplayObject;
   void enterState(int state);
   int clampState(int state) const;
+  // A state entered before the clip was on a stage counts as entered in the stage's coming frame.
+  void joinedStage();
 
   struct Placement {
     int from, to;
@@ -72,14 +75,13 @@ class Clip : public DisplayObject {
   int total_;
   int state_ = 0;  // 0: not started
   bool playing_ = false;
-  unsigned long long enteredFrame_ = ~0ULL;
+  // The stage frame in which the current state was entered (kNoFrame: never; kOffStage: while
+  // the clip was on no stage).
+  static constexpr unsigned long long kNoFrame = ~0ULL;
+  static constexpr unsigned long long kOffStage = ~0ULL - 1;
+  unsigned long long enteredFrame_ = kNoFrame;
   std::map<int, std::string> labels_;
   std::vector<Placement> placements_;
 };
-
-// The frame counter the stage advances; clips use it to show a state entered by a goto for
-// the rest of the frame.
-unsigned long long currentFrameNumber();
-void setCurrentFrameNumber(unsigned long long frame);
 
 }  // namespace zoo

@@ -3,26 +3,9 @@
 #include <algorithm>
 
 #include "engine/clip.h"
+#include "engine/stage.h"
 
 namespace zoo {
-
-namespace {
-std::vector<std::unique_ptr<DisplayObject>>& graveyard() {
-  static std::vector<std::unique_ptr<DisplayObject>> dead;
-  return dead;
-}
-}  // namespace
-
-void buryObject(std::unique_ptr<DisplayObject> obj) { graveyard().push_back(std::move(obj)); }
-
-void flushBuriedObjects() {
-  // Destroying one object may bury more (its own children are owned, not buried), so swap first.
-  while (!graveyard().empty()) {
-    std::vector<std::unique_ptr<DisplayObject>> dead;
-    dead.swap(graveyard());
-    dead.clear();
-  }
-}
 
 DisplayObject::DisplayObject(std::string n) : name(std::move(n)) {}
 DisplayObject::~DisplayObject() = default;
@@ -42,6 +25,7 @@ DisplayObject& DisplayObject::addChild(std::unique_ptr<DisplayObject> child) {
   }
   ref.parent_ = this;
   children_.push_back(std::move(child));
+  if (stage_) ref.joinStage(stage_);
   ref.onAddedToParent();
   return ref;
 }
@@ -65,7 +49,16 @@ void DisplayObject::removeChild(DisplayObject& c) {
   std::unique_ptr<DisplayObject> out = releaseChild(c);
   if (!out) return;
   out->endLifeTree();
-  buryObject(std::move(out));
+  // On a stage, the object may be in the middle of one of its own handlers: the stage destroys
+  // it after the frame. An object never on a stage cannot be, and goes at once.
+  if (Stage* s = out->stage_) s->bury(std::move(out));
+}
+
+void DisplayObject::joinStage(Stage* stage) {
+  if (stage_ == stage) return;
+  stage_ = stage;
+  if (kind() == Kind::Clip) static_cast<Clip*>(this)->joinedStage();
+  for (auto& ch : children_) ch->joinStage(stage);
 }
 
 void DisplayObject::endLifeTree() {

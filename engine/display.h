@@ -14,6 +14,7 @@
 namespace zoo {
 
 class Clip;
+class Stage;
 
 struct Rect {
   double x = 0, y = 0, w = 0, h = 0;
@@ -90,6 +91,9 @@ class DisplayObject : public HandlerOwner {
 
   // True once removed from the tree (its life has ended).
   bool removed() const { return removed_; }
+  // The stage whose tree this object joined (kept while it waits to be destroyed after the
+  // frame it was removed in), or nullptr for an object that was never on a stage.
+  Stage* stage() const { return stage_; }
 
  protected:
   virtual void onAddedToParent() {}
@@ -99,7 +103,11 @@ class DisplayObject : public HandlerOwner {
 
  private:
   friend class Clip;
+  friend class Stage;
+  // Marks this object and everything below it as part of the stage's tree.
+  void joinStage(Stage* stage);
   DisplayObject* parent_ = nullptr;
+  Stage* stage_ = nullptr;
   std::vector<std::unique_ptr<DisplayObject>> children_;
   Rect hitArea_;
   bool hasHitArea_ = false;
@@ -154,9 +162,5 @@ class Shape : public DisplayObject {
   double strokeWidth = 0;
   Color fillBottom = 0;  // non-zero: vertical gradient from fill (top) to fillBottom
 };
-
-// Deferred destruction: removed objects wait here until the end of the frame.
-void buryObject(std::unique_ptr<DisplayObject> obj);
-void flushBuriedObjects();
 
 }  // namespace zoo

@@ -8,14 +8,26 @@
 namespace zoo {
 
 Stage::Stage(const Clock& clock) : clock_(clock), root_("root"), overlay_("overlay") {
-  setCurrentFrameNumber(frame_ + 1);
+  root_.stage_ = this;
+  overlay_.stage_ = this;
 }
 
 Stage::~Stage() {
   // Children go first so that their timers unregister while the stage still stands.
   while (root_.numChildren() > 0) root_.removeChild(*root_.childAt(0));
   while (overlay_.numChildren() > 0) overlay_.removeChild(*overlay_.childAt(0));
-  flushBuriedObjects();
+  destroyBuried();
+}
+
+void Stage::bury(std::unique_ptr<DisplayObject> object) { buried_.push_back(std::move(object)); }
+
+void Stage::destroyBuried() {
+  // Destroying one object may bury more (its own children are owned, not buried), so swap first.
+  while (!buried_.empty()) {
+    std::vector<std::unique_ptr<DisplayObject>> dead;
+    dead.swap(buried_);
+    dead.clear();
+  }
 }
 
 void Stage::post(std::function<void()> fn) {
@@ -139,9 +151,7 @@ void Stage::addTimer(Timer* t) { timers_.push_back(t); }
 void Stage::removeTimer(Timer* t) { std::erase(timers_, t); }
 
 void Stage::step() {
-  // Anything done between two steps (a test's tap, a script line) belongs to the coming frame.
-  const unsigned long long thisFrame = frame_ + 1;
-  setCurrentFrameNumber(thisFrame);
+  const unsigned long long thisFrame = currentFrame();
 
   std::deque<std::function<void()>> input;
   {
@@ -167,9 +177,8 @@ void Stage::step() {
   for (auto& [c, life] : playing)
     if (!life.expired()) c->advanceFrame(thisFrame);
 
-  flushBuriedObjects();
+  destroyBuried();
   frame_ = thisFrame;
-  setCurrentFrameNumber(frame_ + 1);
 }
 
 }  // namespace zoo

@@ -77,6 +77,15 @@ class Stage : public HandlerOwner {
   void step();
   // Frames completed so far.
   unsigned long long frame() const { return frame_; }
+  // The frame being stepped, or between steps the coming one: anything done between two steps
+  // (a test's tap, a script line) belongs to the coming frame.
+  unsigned long long currentFrame() const { return frame_ + 1; }
+
+  // Keeps a removed object until the end of the frame (it may be running one of its own
+  // handlers); destroyBuried() ends it.
+  void bury(std::unique_ptr<DisplayObject> object);
+  // Destroys every removed object now. The step does this at the end of each frame.
+  void destroyBuried();
 
   // Called back after a key that no handler kept from the platform.
   std::function<void(Key)> onUnhandledKey;
@@ -93,6 +102,7 @@ class Stage : public HandlerOwner {
   std::mutex queueMutex_;
   std::deque<std::function<void()>> queue_;
   std::vector<Timer*> timers_;
+  std::vector<std::unique_ptr<DisplayObject>> buried_;
   unsigned long long frame_ = 0;
 
   struct Press {

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/store/record_codec.h"
+#include "record/record_codec.h"
 
 namespace zoo::fuzzing {
 

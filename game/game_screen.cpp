@@ -10,8 +10,8 @@
 #include "game/home_page.h"
 #include "game/mute_toggle.h"
 #include "game/nav_bar.h"
-#include "game/number_text.h"
-#include "game/ui.h"
+#include "kit/number_text.h"
+#include "kit/ui.h"
 #include "game/video_button.h"
 #include "services/lumo_ad_sdk.h"
 

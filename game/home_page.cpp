@@ -7,8 +7,8 @@
 #include "areas/tier_up_effect.h"
 #include "game/game_screen.h"
 #include "game/mute_toggle.h"
-#include "game/number_text.h"
-#include "game/ui.h"
+#include "kit/number_text.h"
+#include "kit/ui.h"
 
 namespace zoo {
 

@@ -1,6 +1,6 @@
 #include "game/mute_toggle.h"
 
-#include "game/ui.h"
+#include "kit/ui.h"
 
 namespace zoo {
 

@@ -6,7 +6,7 @@
 #include "areas/level_up_window.h"
 #include "areas/tier_window.h"
 #include "game/game_screen.h"
-#include "game/ui.h"
+#include "kit/ui.h"
 #include "game/video_button.h"
 
 namespace zoo {

@@ -1,6 +1,6 @@
 #include "game/video_button.h"
 
-#include "game/ui.h"
+#include "kit/ui.h"
 
 namespace zoo {
 

@@ -12,7 +12,7 @@
 #include "build_settings.h"
 #include "engine/runtime.h"
 #include "game/game_screen.h"
-#include "platform/desktop/desktop_services.h"
+#include "desktop/desktop_services.h"
 #include "platform/sdl/sdl_window_app.h"
 #include "platform/web/web_connectivity.h"
 #include "platform/web/web_loop.h"
@@ -50,7 +50,7 @@ struct WebGame {
     if (!root) return;
     stage.root().removeChild(*root);
     root = nullptr;
-    flushBuriedObjects();
+    stage.destroyBuried();
   }
 
   SdlWindowApp window;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/store/memory_store.h"
+#include "record/memory_store.h"
 
 namespace zoo {
 
@@ -19,7 +19,7 @@ HeadlessWorld::HeadlessWorld(std::string appId, double wallStartMs, std::unique_
 HeadlessWorld::~HeadlessWorld() {
   while (stage.root().numChildren() > 0) stage.root().removeChild(*stage.root().childAt(0));
   while (stage.overlay().numChildren() > 0) stage.overlay().removeChild(*stage.overlay().childAt(0));
-  flushBuriedObjects();
+  stage.destroyBuried();
 }
 
 void HeadlessWorld::frames(int n) {

@@ -5,13 +5,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/app_root.h"
 #include "build_settings.h"
-#include "engine/runtime.h"
-#include "platform/desktop/desktop_services.h"
 #include "platform/sdl/curl_connectivity.h"
 #include "platform/sdl/sdl_window_app.h"
-#include "platform/store/file_store.h"
+#include "record/file_store.h"
 
 namespace zoo {
 
@@ -28,7 +25,7 @@ void setWindowIcon(SDL_Window* window, const std::string& assetsDir) {
 
 }  // namespace
 
-int runWindow(const WindowLaunch& launch) {
+int runWindow(const WindowLaunch& launch, const SessionFactory& buildGame) {
   const std::string saveDir = launch.saveDir.empty() ? defaultSaveDir() : launch.saveDir;
   if (saveDir.empty()) {
     std::fprintf(stderr, "sevenday-zoo: no save directory (use --save-dir DIR)\n");
@@ -49,16 +46,15 @@ int runWindow(const WindowLaunch& launch) {
 
   FileStoreProvider stores(saveDir);
   Stage stage(window.clock());
-  DesktopServices services(stage, settings::kUnionExtensionId, settings::kAdExtensionId, settings::kAppTitle);
   CurlConnectivity connectivity(stage);
-  Runtime rt{stage, window.clock(), window.random(), window.sound(), stores, services, connectivity, window.app()};
-  AppRoot& root = stage.root().add(std::make_unique<AppRoot>(rt));
+  std::unique_ptr<Session> game =
+      buildGame(PlatformParts{stage, window.clock(), window.random(), window.sound(), stores, connectivity, window.app()});
 
   const int rc = window.run(stage);
 
-  // The game ends first, while the services, the probe and the store it uses still stand.
-  stage.root().removeChild(root);
-  flushBuriedObjects();
+  // The game ends first, while the probe and the store it uses still stand.
+  game.reset();
+  stage.destroyBuried();
   return rc;
 }
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/stage.h"
+#include "engine/session.h"
 #include "platform/sdl/save_location.h"
 #include "platform/sdl/screenshot.h"
 
@@ -17,9 +17,9 @@ struct WindowLaunch {
   std::string saveDir;  // empty: the player's default save directory
 };
 
-// Opens the window, builds the game with the desktop's simulated services, the real clock,
-// sound, file store and connectivity probe, and plays until the player leaves (the game has
-// saved by then). Returns the program's exit code.
-int runWindow(const WindowLaunch& launch);
+// Opens the window with the real clock, sound, file store and connectivity probe, has buildGame
+// make the game on them, and plays until the player leaves (the game has saved by then).
+// Returns the program's exit code.
+int runWindow(const WindowLaunch& launch, const SessionFactory& buildGame);
 
 }  // namespace zoo

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "engine/platform.h"
-#include "platform/store/file_store.h"
+#include "record/file_store.h"
 
 namespace zoo {
 

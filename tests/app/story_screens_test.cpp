@@ -13,8 +13,8 @@
 #include "app/opening_screen.h"
 #include "app/story_panels.h"
 #include "game/home_page.h"
-#include "game/ui.h"
-#include "platform/store/memory_store.h"
+#include "kit/ui.h"
+#include "record/memory_store.h"
 #include "tests/harness/game_harness.h"
 
 namespace zoo {

@@ -16,10 +16,10 @@
 #include "areas/tier_up_effect.h"
 #include "areas/tier_window.h"
 #include "game/game_screen.h"
-#include "game/number_text.h"
-#include "game/ui.h"
+#include "kit/number_text.h"
+#include "kit/ui.h"
 #include "platform/headless/headless_world.h"
-#include "platform/store/memory_store.h"
+#include "record/memory_store.h"
 #include "save/save_keys.h"
 
 namespace zoo {

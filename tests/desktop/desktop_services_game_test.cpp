@@ -6,9 +6,9 @@
 #include "app/app_root.h"
 #include "build_settings.h"
 #include "engine/stage.h"
-#include "platform/desktop/desktop_services.h"
-#include "platform/desktop/exit_confirm.h"
-#include "platform/desktop/null_extension_host.h"
+#include "desktop/desktop_services.h"
+#include "desktop/exit_confirm.h"
+#include "desktop/null_extension_host.h"
 #include "platform/headless/headless_world.h"
 
 namespace zoo {
@@ -23,7 +23,7 @@ class RunningApp {
   }
   ~RunningApp() {
     w_.stage.root().removeChild(*root);
-    flushBuriedObjects();
+    w_.stage.destroyBuried();
   }
   AppRoot* root = nullptr;
 

@@ -1,5 +1,5 @@
 // The simulated store and ad network of the desktop build, driven on a headless stage.
-#include "platform/desktop/desktop_services.h"
+#include "desktop/desktop_services.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "engine/stage.h"
-#include "platform/desktop/ad_banner.h"
-#include "platform/desktop/exit_confirm.h"
-#include "platform/desktop/null_extension_host.h"
-#include "platform/desktop/splash_ad.h"
-#include "platform/desktop/video_ad.h"
+#include "desktop/ad_banner.h"
+#include "desktop/exit_confirm.h"
+#include "desktop/null_extension_host.h"
+#include "desktop/splash_ad.h"
+#include "desktop/video_ad.h"
 #include "platform/headless/headless_world.h"
 
 namespace zoo {

@@ -163,5 +163,51 @@ TEST_F(ClipFixture, DepthOrder) {
   EXPECT_EQ(stage.root().find("layer.b"), &b);
 }
 
+// Two stages alive at once (tests hold two games side by side): each keeps its own frame count
+// and its own removed objects, so stepping or building one never disturbs the other.
+TEST_F(ClipFixture, TwoStagesKeepTheirOwnFramesAndRemovedObjects) {
+  Recorder& c = make(5);
+  frame();
+  frame();
+  VirtualClock otherClock;
+  auto other = std::make_unique<Stage>(otherClock);  // a second stage, started later
+  Recorder& o = other->root().add(std::make_unique<Recorder>(log, "o", 5));
+  c.gotoAndPlay(3);  // between two steps of the first stage: shown for its coming frame
+  other->step();
+  frame();
+  EXPECT_EQ(c.currentState(), 3);
+  frame();
+  EXPECT_EQ(c.currentState(), 4);
+
+  // A removed object waits for the end of its own stage's frame, not the other stage's.
+  struct Tracked : DisplayObject {
+    explicit Tracked(bool& gone) : gone_(gone) {}
+    ~Tracked() override { gone_ = true; }
+    bool& gone_;
+  };
+  bool gone = false;
+  auto& holder = other->root().add(std::make_unique<DisplayObject>("holder"));
+  holder.add(std::make_unique<Tracked>(gone));
+  other->root().removeChild(holder);
+  frame();
+  EXPECT_FALSE(gone);
+  other->step();
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(o.currentState(), 1);
+}
+
+// A clip entered a state before it was on any stage; once added, the state shows for the
+// stage's coming frame before it plays on.
+TEST_F(ClipFixture, AStateEnteredOffStageShowsForTheFrameItJoins) {
+  frame();
+  auto fresh = std::make_unique<Recorder>(log, "f", 5);
+  fresh->gotoAndPlay(2);
+  Recorder& f = stage.root().add(std::move(fresh));
+  frame();
+  EXPECT_EQ(f.currentState(), 2);
+  frame();
+  EXPECT_EQ(f.currentState(), 3);
+}
+
 }  // namespace
 }  // namespace zoo

@@ -6,7 +6,7 @@
 #include "areas/tier_window.h"
 #include "game/home_page.h"
 #include "game/nav_bar.h"
-#include "game/ui.h"
+#include "kit/ui.h"
 #include "tests/harness/game_harness.h"
 
 namespace zoo {

@@ -4,7 +4,7 @@
 
 #include "app/info_panel.h"
 #include "areas/area_page.h"
-#include "platform/store/memory_store.h"
+#include "record/memory_store.h"
 #include "tests/harness/game_harness.h"
 
 namespace zoo {

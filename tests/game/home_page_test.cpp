@@ -4,7 +4,7 @@
 #include "engine/display.h"
 #include "game/home_page.h"
 #include "game/mute_toggle.h"
-#include "platform/store/memory_store.h"
+#include "record/memory_store.h"
 #include "tests/harness/game_harness.h"
 
 namespace zoo {

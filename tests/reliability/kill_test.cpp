@@ -37,10 +37,10 @@
 #include "areas/level_up_window.h"
 #include "build_settings.h"
 #include "game/game_screen.h"
-#include "game/ui.h"
+#include "kit/ui.h"
 #include "platform/headless/headless_world.h"
-#include "platform/store/file_store.h"
-#include "platform/store/record_codec.h"
+#include "record/file_store.h"
+#include "record/record_codec.h"
 #include "tests/support/captured_stderr.h"
 
 // GCC 12 warns that an engaged std::optional<double> may be read uninitialised here (a known

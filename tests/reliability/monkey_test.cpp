@@ -43,10 +43,10 @@
 #include "build_settings.h"
 #include "game/game_screen.h"
 #include "game/mute_toggle.h"
-#include "game/ui.h"
+#include "kit/ui.h"
 #include "game/video_button.h"
 #include "platform/headless/headless_world.h"
-#include "platform/store/memory_store.h"
+#include "record/memory_store.h"
 #include "save/save_keys.h"
 #include "save/save_record.h"
 
@@ -159,7 +159,6 @@ class Monkey {
   Monkey(std::uint64_t seed, bool confirmExits) : seed_(seed), confirmExits_(confirmExits), rng_(seed) { startApp(kStartMs); }
   ~Monkey() {
     world_.reset();
-    flushBuriedObjects();
   }
 
   int exitsSaved = 0, gameOvers = 0, purchases = 0, restarts = 0;
@@ -197,7 +196,6 @@ class Monkey {
 
   void startApp(double wallMs) {
     world_.reset();
-    flushBuriedObjects();
     world_ = std::make_unique<HeadlessWorld>(settings::kAppId, wallMs, std::make_unique<SharedStores>(record_));
     world_->random.reseed(seed_ * 7919 + static_cast<std::uint64_t>(restarts));
     world_->connectivity.autoReport = true;

@@ -14,7 +14,7 @@
 
 #include "fuzz/record_property.h"
 #include "game/game_screen.h"
-#include "platform/store/record_codec.h"
+#include "record/record_codec.h"
 #include "tests/harness/game_harness.h"
 
 namespace zoo {

@@ -30,9 +30,9 @@
 #include "game/home_page.h"
 #include "game/mute_toggle.h"
 #include "game/nav_bar.h"
-#include "game/ui.h"
+#include "kit/ui.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/store/memory_store.h"
+#include "record/memory_store.h"
 #include "save/save_keys.h"
 #include "save/save_keys.h"
 
@@ -138,7 +138,7 @@ struct LeanWorld {
 
   ~LeanWorld() {
     while (stage.root().numChildren() > 0) stage.root().removeChild(*stage.root().childAt(0));
-    flushBuriedObjects();
+    stage.destroyBuried();
   }
   void frames(int n) {
     for (int i = 0; i < n; ++i) {

@@ -17,7 +17,7 @@
 
 #include "areas/area_page.h"
 #include "areas/level_up_window.h"
-#include "game/ui.h"
+#include "kit/ui.h"
 #include "bench/full_zoo.h"
 #include "engine/stage.h"
 #include "platform/headless/headless_platform.h"
@@ -144,7 +144,7 @@ TEST_P(PartialRedraw, DrawsTheSamePixelsAsWholeFramesThroughRandomChanges) {
     whole.draw(stage);
     partial.draw(stage);
     ASSERT_EQ(differingPixels(whole, partial), 0) << c.name << ": frame " << frame;
-    flushBuriedObjects();
+    stage.destroyBuried();
   }
 }
 

@@ -13,7 +13,7 @@
 #include "areas/area_page.h"
 #include "areas/level_up_window.h"
 #include "areas/tier_window.h"
-#include "game/ui.h"
+#include "kit/ui.h"
 #include "save/save_keys.h"
 #include "tests/harness/game_harness.h"
 #include "tools/simulator/planner.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/store/file_ops.h"
+#include "record/file_ops.h"
 
 namespace zoo::testing {
 

@@ -22,7 +22,7 @@ const LEVEL_UP = { x: 42 + 262 / 2, y: 680 + 104 / 2 };                 // 升�
 const BUY = { x: 60 + (520 - 300) / 2 + 300 / 2, y: 232 + 288 + 104 / 2 }; // 购买 in the level window
 const CLOSE = { x: 60 + 520 - 112 - 16 + 112 / 2, y: 232 + (88 - 56) / 2 - 3 + 56 / 2 }; // 关闭
 const OPENING_TAPS = 12;
-// 确定 in the desktop services' leave confirmation (platform/desktop/exit_confirm.cpp).
+// 确定 in the desktop services' leave confirmation (desktop/exit_confirm.cpp).
 const LEAVE_OK = { x: (640 - 520) / 2 + (520 - 2 * 200 - 40) / 2 + 200 / 2, y: (960 - 330) / 2 - 20 + 210 + 80 / 2 };
 
 function chromiumPath() {

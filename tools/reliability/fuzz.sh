@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the save file's loader (record::decode) with libFuzzer, built with clang directly.
+# Fuzzes the save file's loader (record::decode) with libFuzzer, built with clang through the
+# project's own fuzz build (-DZOO_BUILD_FUZZ=ON, fuzz/CMakeLists.txt).
 #
 #   tools/reliability/fuzz.sh [SECONDS]    fuzz for SECONDS (default 30; the long form: 3600)
 #   tools/reliability/fuzz.sh replay       run every seed in fuzz/corpus once, then stop
@@ -17,14 +18,14 @@ out=${ZOO_FUZZ_DIR:-/tmp/zoo-fuzz}
 jobs=${ZOO_FUZZ_JOBS:-1}
 mkdir -p "$out/work" "$out/crashes"
 
-bin="$out/record_fuzz"
-sources=(fuzz/record_fuzz.cpp fuzz/record_property.h platform/store/record_codec.cpp platform/store/record_codec.h)
-if [[ ! -x $bin ]] || [[ -n $(find "${sources[@]}" -newer "$bin" 2>/dev/null) ]]; then
-  echo "building $bin with $cxx"
-  "$cxx" -std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -Wshadow \
-    -fno-sanitize-recover=undefined -Wall -Wextra -Wpedantic -Werror -I. \
-    fuzz/record_fuzz.cpp platform/store/record_codec.cpp -o "$bin"
+# The fuzz build: clang for the whole configure, only the fuzzer built.
+build="$out/build-$(printf %s "$repo" | md5sum | cut -c1-8)"  # one per checkout
+if [[ ! -f $build/CMakeCache.txt ]]; then
+  cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZOO_BUILD_FUZZ=ON -DZOO_BUILD_TESTS=OFF -DZOO_WERROR=ON >/dev/null
 fi
+cmake --build "$build" --target record_fuzz -j"$(nproc)" >/dev/null
+bin="$build/fuzz/record_fuzz"
 
 if [[ $mode == replay ]]; then
   n=$(find fuzz/corpus -type f | wc -l)

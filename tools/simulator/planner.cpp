@@ -7,7 +7,7 @@
 #include "areas/area_table.h"
 #include "areas/level_up_window.h"
 #include "game/game_screen.h"
-#include "game/number_text.h"
+#include "kit/number_text.h"
 #include "save/save_keys.h"
 
 namespace zoo::sim {

@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "game/game_screen.h"
-#include "game/number_text.h"
+#include "kit/number_text.h"
 
 namespace zoo::sim {
 

@@ -16,7 +16,7 @@
 #include "build_settings.h"
 #include "game/game_screen.h"
 #include "game/nav_bar.h"
-#include "game/ui.h"
+#include "kit/ui.h"
 #include "game/video_button.h"
 #include "platform/headless/headless_world.h"
 #include "save/save_record.h"

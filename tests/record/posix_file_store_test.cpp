@@ -1,0 +1,150 @@
+// The store on real files, in a fresh temporary directory.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "record/file_ops.h"
+#include "record/file_store.h"
+#include "record/record_codec.h"
+
+namespace {
+
+using zoo::StoreValue;
+
+class RealDirectory : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/zoo_store_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    root_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  static std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static void spit(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static unsigned modeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 0777;
+  }
+  static unsigned umaskNow() {
+    mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+  }
+
+  std::string root_;
+};
+
+TEST_F(RealDirectory, ARecordSurvivesTheRunInADirectoryTheProviderMakes) {
+  const std::string dir = root_ + "/deep/er/saves";
+  {
+    zoo::FileStoreProvider provider(dir);
+    zoo::KeyValueStore& store = provider.open("zoo.sevenday.game");
+    store.set("coins", std::int64_t{9007199254740993});
+    store.set("chill", -0.0);
+    store.set("music", true);
+    EXPECT_TRUE(store.flush());
+  }
+  for (const char* made : {"/deep", "/deep/er", "/deep/er/saves"})
+    EXPECT_EQ(modeOf(root_ + made), 0700u & ~umaskNow()) << made;
+  const std::string main = dir + "/zoo.sevenday.game.sav";
+  EXPECT_EQ(modeOf(main), 0600u & ~umaskNow());
+  const std::string first = slurp(main);
+
+  zoo::FileStoreProvider provider(dir);
+  zoo::FileStore& store = provider.open("zoo.sevenday.game");
+  EXPECT_EQ(store.loadedFrom(), zoo::FileStore::Source::main);
+  EXPECT_EQ(store.get("coins"), StoreValue{std::int64_t{9007199254740993}});
+  ASSERT_TRUE(store.get("chill").has_value());
+  EXPECT_TRUE(std::signbit(std::get<double>(*store.get("chill"))));
+  EXPECT_EQ(store.get("music"), StoreValue{true});
+
+  store.set("coins", std::int64_t{10});
+  EXPECT_TRUE(store.flush());
+  EXPECT_EQ(slurp(dir + "/zoo.sevenday.game.sav.bak"), first);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/zoo.sevenday.game.sav.tmp"));
+  EXPECT_EQ(zoo::FileStore(dir, "zoo.sevenday.game").get("coins"), StoreValue{std::int64_t{10}});
+}
+
+TEST_F(RealDirectory, ADamagedRecordIsKeptAsideAndTheBackupLoaded) {
+  zoo::Record good{{"day", std::int64_t{6}}};
+  spit(root_ + "/zoo.sav", "ZOOSAVE 1\nday\ti\t7\nEND 1 00000000\n");
+  spit(root_ + "/zoo.sav.bak", *zoo::record::encode(good));
+  testing::internal::CaptureStderr();
+  zoo::FileStore store(root_, "zoo");
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(store.record(), good);
+  EXPECT_EQ(slurp(root_ + "/zoo.sav.bad-1"), "ZOOSAVE 1\nday\ti\t7\nEND 1 00000000\n");
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/zoo.sav"));
+  EXPECT_NE(said.find("kept it as " + root_ + "/zoo.sav.bad-1"), std::string::npos) << said;
+  EXPECT_TRUE(store.flush());
+  EXPECT_EQ(zoo::FileStore(root_, "zoo").loadedFrom(), zoo::FileStore::Source::main);
+}
+
+TEST_F(RealDirectory, PosixFileOpsReportsWhatWentWrong) {
+  zoo::PosixFileOps ops;
+  const std::string a = root_ + "/a";
+  const std::string b = root_ + "/b";
+  int h = -1;
+  std::size_t written = 0;
+  ASSERT_EQ(ops.openForWrite(a, h), 0);
+  EXPECT_EQ(ops.write(h, "0123456789", written), 0);
+  EXPECT_EQ(written, 10u);
+  EXPECT_EQ(ops.syncFile(h), 0);
+  EXPECT_EQ(ops.close(h), 0);
+
+  std::string out;
+  EXPECT_EQ(ops.readFile(a, 100, out), 0);
+  EXPECT_EQ(out, "0123456789");
+  EXPECT_EQ(ops.readFile(a, 4, out), 0);
+  EXPECT_EQ(out, "01234");  // one byte past the limit tells the file is too big
+  EXPECT_EQ(ops.readFile(b, 100, out), ENOENT);
+
+  ASSERT_EQ(ops.openForWrite(a, h), 0);  // opening empties it
+  EXPECT_EQ(ops.close(h), 0);
+  EXPECT_EQ(ops.readFile(a, 100, out), 0);
+  EXPECT_EQ(out, "");
+
+  EXPECT_EQ(ops.link(a, b), 0);
+  EXPECT_EQ(ops.link(a, b), EEXIST);
+  EXPECT_EQ(ops.unlink(b), 0);
+  EXPECT_EQ(ops.unlink(b), ENOENT);
+  EXPECT_EQ(ops.rename(b, a), ENOENT);
+  EXPECT_EQ(ops.openForWrite(root_ + "/missing/x", h), ENOENT);
+  EXPECT_EQ(ops.syncDirectory(root_), 0);
+  EXPECT_EQ(ops.syncDirectory(root_ + "/missing"), ENOENT);
+
+  EXPECT_EQ(ops.createDirectories(root_ + "/x/y/"), 0);
+  EXPECT_EQ(ops.createDirectories(root_ + "/x/y"), 0);  // already there
+  EXPECT_EQ(ops.createDirectories(a + "/sub"), ENOTDIR);
+
+  EXPECT_TRUE(ops.exists(a));
+  EXPECT_TRUE(ops.exists(root_ + "/x"));
+  EXPECT_FALSE(ops.exists(b));
+  ASSERT_EQ(::symlink("nowhere", b.c_str()), 0);
+  EXPECT_TRUE(ops.exists(b));  // a dangling link is still a name not to write over
+}
+
+}  // namespace
