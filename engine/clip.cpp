@@ -8,6 +8,25 @@ namespace zoo {
 
 Clip::Clip(std::string n, int totalStates) : DisplayObject(std::move(n)), total_(std::max(1, totalStates)) {}
 
+Clip::~Clip() { leavingStage(); }
+
+void Clip::play() {
+  playing_ = true;
+  joinPlaying();
+}
+
+void Clip::joinPlaying() {
+  if (onPlayList_ || !stage() || removed()) return;
+  onPlayList_ = true;
+  stage()->joinPlaying(*this);
+}
+
+void Clip::leavingStage() {
+  if (!onPlayList_) return;
+  onPlayList_ = false;
+  if (stage()) stage()->leavePlaying(*this);
+}
+
 std::string Clip::currentLabel() const {
   auto it = labels_.find(state_);
   return it == labels_.end() ? std::string() : it->second;
@@ -36,6 +55,7 @@ void Clip::gotoAndStop(std::string_view label) {
 
 void Clip::gotoAndPlay(int s) {
   playing_ = true;
+  joinPlaying();
   enterState(clampState(s));
 }
 
@@ -89,6 +109,7 @@ void Clip::enterState(int s) {
 
 void Clip::joinedStage() {
   if (enteredFrame_ == kOffStage) enteredFrame_ = stage()->currentFrame();
+  if (playing_) joinPlaying();
 }
 
 void Clip::advanceFrame(unsigned long long frame) {

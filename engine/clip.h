@@ -25,6 +25,7 @@ class Clip : public DisplayObject {
   using Factory = std::function<std::unique_ptr<DisplayObject>()>;
 
   explicit Clip(std::string name = {}, int totalStates = 1);
+  ~Clip() override;
   Kind kind() const override { return Kind::Clip; }
 
   int currentState() const { return state_; }
@@ -42,7 +43,7 @@ class Clip : public DisplayObject {
   void gotoAndPlay(int state);
   void gotoAndPlay(std::string_view label);
   void stop() { playing_ = false; }
-  void play() { playing_ = true; }
+  void play();
 
   // Enters state 1 if the clip has not started yet. Adding a clip to a parent does this.
   void start();
@@ -62,8 +63,14 @@ class Clip : public DisplayObject {
   friend class DisplayObject;
   void enterState(int state);
   int clampState(int state) const;
-  // A state entered before the clip was on a stage counts as entered in the stage's coming frame.
+  friend class Stage;
+  // A state entered before the clip was on a stage counts as entered in the stage's coming
+  // frame; a playing clip joins the stage's list of playing clips.
   void joinedStage();
+  // The clip leaves its stage (released from the tree): off the stage's list of playing clips.
+  void leavingStage();
+  // Puts a playing clip on its stage's list of clips to advance.
+  void joinPlaying();
 
   struct Placement {
     int from, to;
@@ -75,6 +82,7 @@ class Clip : public DisplayObject {
   int total_;
   int state_ = 0;  // 0: not started
   bool playing_ = false;
+  bool onPlayList_ = false;  // on the stage's list of clips to advance
   // The stage frame in which the current state was entered (kNoFrame: never; kOffStage: while
   // the clip was on no stage).
   static constexpr unsigned long long kNoFrame = ~0ULL;

@@ -37,6 +37,12 @@ void DisplayObject::bringToFront(DisplayObject& c) {
 }
 
 std::unique_ptr<DisplayObject> DisplayObject::releaseChild(DisplayObject& c) {
+  std::unique_ptr<DisplayObject> out = detachChild(c);
+  if (out) out->joinStage(nullptr);
+  return out;
+}
+
+std::unique_ptr<DisplayObject> DisplayObject::detachChild(DisplayObject& c) {
   int i = childIndex(c);
   if (i < 0) return nullptr;
   std::unique_ptr<DisplayObject> out = std::move(children_[static_cast<size_t>(i)]);
@@ -46,7 +52,7 @@ std::unique_ptr<DisplayObject> DisplayObject::releaseChild(DisplayObject& c) {
 }
 
 void DisplayObject::removeChild(DisplayObject& c) {
-  std::unique_ptr<DisplayObject> out = releaseChild(c);
+  std::unique_ptr<DisplayObject> out = detachChild(c);
   if (!out) return;
   out->endLifeTree();
   // On a stage, the object may be in the middle of one of its own handlers: the stage destroys
@@ -56,14 +62,16 @@ void DisplayObject::removeChild(DisplayObject& c) {
 
 void DisplayObject::joinStage(Stage* stage) {
   if (stage_ == stage) return;
+  if (kind() == Kind::Clip && !stage) static_cast<Clip*>(this)->leavingStage();
   stage_ = stage;
-  if (kind() == Kind::Clip) static_cast<Clip*>(this)->joinedStage();
+  if (kind() == Kind::Clip && stage) static_cast<Clip*>(this)->joinedStage();
   for (auto& ch : children_) ch->joinStage(stage);
 }
 
 void DisplayObject::endLifeTree() {
   removed_ = true;
   endLife();
+  if (kind() == Kind::Clip) static_cast<Clip*>(this)->leavingStage();
   for (auto& ch : children_) ch->endLifeTree();
 }
 

@@ -104,8 +104,10 @@ class DisplayObject : public HandlerOwner {
  private:
   friend class Clip;
   friend class Stage;
-  // Marks this object and everything below it as part of the stage's tree.
+  // Marks this object and everything below it as part of the stage's tree (nullptr: of none).
   void joinStage(Stage* stage);
+  // Takes the child out of the list of children; it stays the stage's until destroyed.
+  std::unique_ptr<DisplayObject> detachChild(DisplayObject& child);
   DisplayObject* parent_ = nullptr;
   Stage* stage_ = nullptr;
   std::vector<std::unique_ptr<DisplayObject>> children_;

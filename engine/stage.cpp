@@ -21,6 +21,13 @@ Stage::~Stage() {
 
 void Stage::bury(std::unique_ptr<DisplayObject> object) { buried_.push_back(std::move(object)); }
 
+void Stage::joinPlaying(Clip& clip) { playList_.push_back(&clip); }
+
+void Stage::leavePlaying(Clip& clip) {
+  auto it = std::find(playList_.begin(), playList_.end(), &clip);
+  if (it != playList_.end()) *it = nullptr;
+}
+
 void Stage::destroyBuried() {
   // Destroying one object may bury more (its own children are owned, not buried), so swap first.
   while (!buried_.empty()) {
@@ -59,13 +66,6 @@ DisplayObject* hitIn(DisplayObject& node, double px, double py) {
   return nullptr;
 }
 
-void collectPlaying(DisplayObject& node, std::vector<std::pair<Clip*, std::weak_ptr<char>>>& out) {
-  if (node.kind() == DisplayObject::Kind::Clip) {
-    auto& c = static_cast<Clip&>(node);
-    if (c.isPlaying()) out.emplace_back(&c, c.lifeToken());
-  }
-  for (const auto& ch : node.children()) collectPlaying(*ch, out);
-}
 }  // namespace
 
 DisplayObject* Stage::hitTest(double x, double y) {
@@ -171,11 +171,20 @@ void Stage::step() {
 
   enterFrame.emit();
 
-  std::vector<std::pair<Clip*, std::weak_ptr<char>>> playing;
-  collectPlaying(root_, playing);
-  collectPlaying(overlay_, playing);
-  for (auto& [c, life] : playing)
-    if (!life.expired()) c->advanceFrame(thisFrame);
+  // The clips playing when the pass begins advance; one that starts playing during the pass
+  // waits for the next frame. A clip that stopped leaves the list here.
+  const size_t playingNow = playList_.size();
+  for (size_t i = 0; i < playingNow; ++i) {
+    Clip* c = playList_[i];
+    if (!c) continue;
+    if (!c->isPlaying()) {
+      c->onPlayList_ = false;
+      playList_[i] = nullptr;
+      continue;
+    }
+    c->advanceFrame(thisFrame);
+  }
+  std::erase(playList_, nullptr);
 
   destroyBuried();
   frame_ = thisFrame;

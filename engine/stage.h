@@ -84,6 +84,10 @@ class Stage : public HandlerOwner {
   // Keeps a removed object until the end of the frame (it may be running one of its own
   // handlers); destroyBuried() ends it.
   void bury(std::unique_ptr<DisplayObject> object);
+  // The clips that play join this list and leave it when they stop, are removed or destroyed,
+  // so a frame advances them without walking the whole tree.
+  void joinPlaying(Clip& clip);
+  void leavePlaying(Clip& clip);
   // Destroys every removed object now. The step does this at the end of each frame.
   void destroyBuried();
 
@@ -103,6 +107,7 @@ class Stage : public HandlerOwner {
   std::deque<std::function<void()>> queue_;
   std::vector<Timer*> timers_;
   std::vector<std::unique_ptr<DisplayObject>> buried_;
+  std::vector<Clip*> playList_;  // in joining order; a leaver's entry is cleared, then dropped
   unsigned long long frame_ = 0;
 
   struct Press {

@@ -209,5 +209,27 @@ TEST_F(ClipFixture, AStateEnteredOffStageShowsForTheFrameItJoins) {
   EXPECT_EQ(f.currentState(), 3);
 }
 
+// The stage advances the clips on its list of playing clips: stopping leaves it, playing again
+// or being put back on the stage while playing rejoins it, and a released clip is not advanced.
+TEST_F(ClipFixture, PlayingClipsJoinAndLeaveTheStagesList) {
+  Recorder& c = make(9);
+  c.gotoAndPlay(1);
+  frame();  // the frame it was added in shows state 1
+  frame();
+  EXPECT_EQ(c.currentState(), 2);
+  c.stop();
+  frame();
+  EXPECT_EQ(c.currentState(), 2);
+  c.play();
+  frame();
+  EXPECT_EQ(c.currentState(), 3);
+  std::unique_ptr<DisplayObject> held = stage.root().releaseChild(c);
+  frame();
+  EXPECT_EQ(c.currentState(), 3);
+  stage.root().addChild(std::move(held));
+  frame();
+  EXPECT_EQ(c.currentState(), 4);
+}
+
 }  // namespace
 }  // namespace zoo
