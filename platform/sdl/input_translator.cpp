@@ -40,6 +40,29 @@ void InputTranslator::release(double wx, double wy) {
   stage_.pointerUp(sx, sy);
 }
 
+Key InputTranslator::keyFor(SDL_Scancode scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: return Key::Back;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+    case SDL_SCANCODE_F1: return Key::F1;
+    case SDL_SCANCODE_U: return Key::U;
+    case SDL_SCANCODE_T: return Key::T;
+    case SDL_SCANCODE_X: return Key::X;
+    case SDL_SCANCODE_V: return Key::V;
+    case SDL_SCANCODE_H: return Key::H;
+    case SDL_SCANCODE_M: return Key::M;
+    default: return Key::Other;
+  }
+}
+
 InputTranslator::Action InputTranslator::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT: return Action::Quit;
@@ -91,17 +114,20 @@ InputTranslator::Action InputTranslator::handle(const SDL_Event& e) {
       release(e.tfinger.x * windowW_, e.tfinger.y * windowH_);
       break;
 
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
       if (e.key.repeat) break;
-      switch (e.key.keysym.scancode) {
-        case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_AC_BACK: stage_.key(Key::Back); break;
-        case SDL_SCANCODE_LEFT: stage_.key(Key::Left); break;
-        case SDL_SCANCODE_RIGHT: stage_.key(Key::Right); break;
-        case SDL_SCANCODE_F12: return Action::Screenshot;
-        default: break;
-      }
+      const SDL_Scancode code = e.key.keysym.scancode;
+      if (code == SDL_SCANCODE_F12) return Action::Screenshot;
+      if (code == SDL_SCANCODE_F11) return Action::ToggleFullscreen;
+      // Alt+Enter is the window's, not the game's Enter. Other modified keys (Ctrl+M and the
+      // like) belong to the desktop.
+      const Uint16 mods = e.key.keysym.mod;
+      const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+      if (enter && (mods & KMOD_ALT)) return Action::ToggleFullscreen;
+      if (mods & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) break;
+      if (const Key k = keyFor(code); k != Key::Other) stage_.key(k);
       break;
+    }
     default: break;
   }
   return Action::None;

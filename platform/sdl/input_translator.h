@@ -17,9 +17,13 @@ namespace zoo {
 
 class InputTranslator {
  public:
-  // What the loop does after an event: nothing more, leave, take a screenshot, or settle and
-  // step the stage now (the phone may suspend the app before the next frame).
-  enum class Action { None, Quit, Screenshot, StepNow };
+  // What the loop does after an event: nothing more, leave, take a screenshot, settle and
+  // step the stage now (the phone may suspend the app before the next frame), or switch
+  // between the window and full screen (F11, Alt+Enter).
+  enum class Action { None, Quit, Screenshot, StepNow, ToggleFullscreen };
+
+  // The game's key for a key of the keyboard, or Key::Other for one the game does not use.
+  static Key keyFor(SDL_Scancode scancode);
 
   explicit InputTranslator(Stage& stage);
 

@@ -50,7 +50,7 @@ int runWindow(const WindowLaunch& launch) {
   FileStoreProvider stores(saveDir);
   Stage stage(window.clock());
   DesktopServices services(stage, settings::kUnionExtensionId, settings::kAdExtensionId, settings::kAppTitle);
-  CurlConnectivity connectivity(stage);
+  CurlConnectivity connectivity(stage, CurlConnectivity::kDefaultPeriodMs, launch.offline);
   Runtime rt{stage, window.clock(), window.random(), window.sound(), stores, services, connectivity, window.app()};
   AppRoot& root = stage.root().add(std::make_unique<AppRoot>(rt));
 
