@@ -47,7 +47,10 @@ PurchaseWindow* openWindow(AreaPage* area) {
 }  // namespace
 
 KeyControls::KeyControls(Runtime& rt, AppRoot& root) : rt_(rt), root_(root) {
-  rt_.stage.keyDown.attach(*this, kKeyHandler, [this](KeyEvent& ev) { handle(ev.key); });
+  // A key that pressed a button is the game's: the platform does nothing more with it.
+  rt_.stage.keyDown.attach(*this, kKeyHandler, [this](KeyEvent& ev) {
+    if (handle(ev.key)) ev.defaultPrevented = true;
+  });
   // Frames run after the frame's input, so at a key this tells whether a panel was up before it.
   rt_.stage.enterFrame.attach(*this, kFrameHandler, [this] { panelUp_ = rt_.stage.modal; });
 }
