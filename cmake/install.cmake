@@ -10,7 +10,7 @@
 #   share/icons/hicolor/{16x16,...,512x512}/apps/zoo.sevenday.SevenDayZoo.png
 #   share/icons/hicolor/scalable/apps/zoo.sevenday.SevenDayZoo.svg
 #   share/man/man6/sevenday-zoo.6.gz
-#   share/doc/sevenday-zoo/{LICENSE,copyright,OFL-fonts.txt,OFL-emoji.txt,ASSETS.md,changelog.Debian.gz}
+#   share/doc/sevenday-zoo/{copyright,OFL-fonts.txt,OFL-emoji.txt,ASSETS.md,changelog.Debian.gz}
 #   share/doc/sevenday-zoo/*.md, examples/, screenshots/, simulator/   the docs/ folder
 #   share/lintian/overrides/sevenday-zoo                  lintian's notes, each with its reason
 
@@ -45,6 +45,13 @@ unset(zoo_metainfo_text)
 install(TARGETS sevenday-zoo
   RUNTIME DESTINATION "${ZOO_GAMES_DESTINATION}"
   COMPONENT ${ZOO_INSTALL_COMPONENT})
+# The compilers' notes (.comment) are of no use in the installed program; stripping (CPack's
+# CPACK_STRIP_FILES) keeps them, so they are taken out here, as Debian's own tools do.
+if(CMAKE_OBJCOPY)
+  install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ZOO_GAMES_DESTINATION}/sevenday-zoo\")"
+    COMPONENT ${ZOO_INSTALL_COMPONENT})
+endif()
 
 # The assets, bgm5.mp3 among them: the music is looked up beside the program, then in the
 # assets folder's parent, then in the assets folder itself, so share/sevenday-zoo/assets/bgm5.mp3
@@ -79,8 +86,9 @@ install(FILES "${PROJECT_SOURCE_DIR}/assets/icon/icon.svg"
   RENAME "${ZOO_DESKTOP_ID}.svg"
   COMPONENT ${ZOO_INSTALL_COMPONENT})
 
-# Licences.
-install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" "${ZOO_PACKAGING_DIR}/copyright"
+# Licences: the copyright file holds the program's own licence text, as Debian keeps it (no
+# separate LICENSE beside it); the fonts' and sprites' licences are their own files.
+install(FILES "${ZOO_PACKAGING_DIR}/copyright"
   DESTINATION "${ZOO_DOC_DESTINATION}"
   COMPONENT ${ZOO_INSTALL_COMPONENT})
 install(FILES "${PROJECT_SOURCE_DIR}/assets/fonts/OFL.txt"

@@ -131,7 +131,7 @@ for f in /usr/games/sevenday-zoo \
   "/usr/share/applications/$APP_ID.desktop" "/usr/share/metainfo/$APP_ID.metainfo.xml" \
   "${icon_dirs[@]}" "/usr/share/icons/hicolor/scalable/apps/$APP_ID.svg" \
   /usr/share/man/man6/sevenday-zoo.6.gz /usr/share/lintian/overrides/sevenday-zoo \
-  /usr/share/doc/sevenday-zoo/{LICENSE,copyright,OFL-fonts.txt,OFL-emoji.txt,ASSETS.md,changelog.Debian.gz} \
+  /usr/share/doc/sevenday-zoo/{copyright,OFL-fonts.txt,OFL-emoji.txt,ASSETS.md,changelog.Debian.gz} \
   /usr/share/doc/sevenday-zoo/{install,save-format,headless-driver}.md; do
   grep -qxF "$f" "$WORK/contents" || fail "the package lacks $f"
 done
@@ -149,13 +149,16 @@ ok "$(basename "$DEB"): $(grep -c '[^/]$' "$WORK/contents") files, $(du -h "$DEB
 step "lintian"
 # Errors fail; so does any warning: the ones lintian is to let pass are overridden in the package
 # (packaging/lintian-overrides), each with its reason. Info and pedantic notes are shown.
-lintian -i -E --pedantic --color never "$DEB" >"$WORK/lintian.log" 2>&1 || true
-sed 's/^/   /' "$WORK/lintian.log"
+# Lintian exits 1 for errors and 2 when it could not check at all.
+lrc=0
+lintian -i -E --pedantic --color never "$DEB" >"$WORK/lintian.log" 2>&1 || lrc=$?
+grep -v 'running with root privileges' "$WORK/lintian.log" | sed 's/^/   /'
+[ "$lrc" -le 1 ] || fail "lintian could not check the package (exit $lrc)"
 if grep -Eq '^[EW]: ' "$WORK/lintian.log"; then
   fail "lintian reports errors or warnings (above)"
 fi
-grep -q "^N: " "$WORK/lintian.log" && fail "lintian could not check the package" || true
-ok "lintian: no error, no warning ($(grep -c '^[IPX]: ' "$WORK/lintian.log" || true) notes)"
+[ "$lrc" -eq 0 ] || fail "lintian failed (exit $lrc)"
+ok "lintian -i -E --pedantic: no error, no warning ($(grep -c '^[IPX]: ' "$WORK/lintian.log" || true) notes)"
 
 step "hardening"
 mkdir -p "$WORK/unpacked"
