@@ -98,6 +98,12 @@ step "build ($BUILD)"
 # The build type adds no flags of its own: these are the package's flags.
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
 CXXFLAGS_DEB="$(flags CPPFLAGS) $(flags CXXFLAGS)"
+# Stack clash protection: what newer dpkg-buildflags add with hardening=+all (Debian 12's does not
+# yet). Control-flow protection is not checked: Debian 12's start files (crt1.o and the like)
+# carry no IBT marking, so the linker leaves it off any program, even one built with
+# -fcf-protection, and hardening-check never finds it here.
+case "$CXXFLAGS_DEB" in *-fstack-clash-protection*) ;; *) CXXFLAGS_DEB+=" -fstack-clash-protection" ;; esac
+HARDENING_SKIP=(--nocfprotection)
 LDFLAGS_DEB="$(flags LDFLAGS)"
 echo "   CXXFLAGS: $CXXFLAGS_DEB"
 echo "   LDFLAGS:  $LDFLAGS_DEB"
@@ -152,7 +158,7 @@ step "lintian"
 # Lintian exits 1 for errors and 2 when it could not check at all.
 lrc=0
 lintian -i -E --pedantic --color never "$DEB" >"$WORK/lintian.log" 2>&1 || lrc=$?
-grep -v 'running with root privileges' "$WORK/lintian.log" | sed 's/^/   /'
+{ grep -v 'running with root privileges' "$WORK/lintian.log" || true; } | sed 's/^/   /'
 [ "$lrc" -le 1 ] || fail "lintian could not check the package (exit $lrc)"
 if grep -Eq '^[EW]: ' "$WORK/lintian.log"; then
   fail "lintian reports errors or warnings (above)"
@@ -163,9 +169,10 @@ ok "lintian -i -E --pedantic: no error, no warning ($(grep -c '^[IPX]: ' "$WORK/
 step "hardening"
 mkdir -p "$WORK/unpacked"
 dpkg-deb -x "$DEB" "$WORK/unpacked"
-hardening-check "$WORK/unpacked/usr/games/sevenday-zoo" | sed 's/^/   /'
-hardening-check --quiet "$WORK/unpacked/usr/games/sevenday-zoo" >/dev/null ||
-  fail "hardening-check: the program lacks hardening (above)"
+hrc=0
+hardening-check "${HARDENING_SKIP[@]}" "$WORK/unpacked/usr/games/sevenday-zoo" >"$WORK/hardening.log" 2>&1 || hrc=$?
+sed 's/^/   /' "$WORK/hardening.log"
+[ "$hrc" -eq 0 ] || fail "hardening-check: the program lacks hardening (above)"
 ok "hardening-check: PIE, stack protector, fortify, relro, immediate binding"
 
 # --- install -----------------------------------------------------------------------------------
