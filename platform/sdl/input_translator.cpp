@@ -4,6 +4,10 @@ namespace zoo {
 
 InputTranslator::InputTranslator(Stage& stage) : stage_(stage) {}
 
+InputTranslator::~InputTranslator() {
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+}
+
 void InputTranslator::setWindowSize(int w, int h) {
   windowW_ = w;
   windowH_ = h;
@@ -59,6 +63,24 @@ Key InputTranslator::keyFor(SDL_Scancode scancode) {
     case SDL_SCANCODE_V: return Key::V;
     case SDL_SCANCODE_H: return Key::H;
     case SDL_SCANCODE_M: return Key::M;
+    default: return Key::Other;
+  }
+}
+
+Key InputTranslator::keyFor(SDL_GameControllerButton button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+    case SDL_CONTROLLER_BUTTON_A: return Key::Enter;
+    case SDL_CONTROLLER_BUTTON_B: return Key::Backspace;
+    case SDL_CONTROLLER_BUTTON_X: return Key::U;
+    case SDL_CONTROLLER_BUTTON_Y: return Key::T;
+    case SDL_CONTROLLER_BUTTON_BACK:
+    case SDL_CONTROLLER_BUTTON_START: return Key::Back;
     default: return Key::Other;
   }
 }
@@ -128,6 +150,25 @@ InputTranslator::Action InputTranslator::handle(const SDL_Event& e) {
       if (const Key k = keyFor(code); k != Key::Other) stage_.key(k);
       break;
     }
+
+    // Gamepads: opened when plugged in (SDL also reports those present at start this way).
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_IsGameController(e.cdevice.which))
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+          SDL_GameControllerClose(*it);
+          pads_.erase(it);
+          break;
+        }
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (const Key k = keyFor(static_cast<SDL_GameControllerButton>(e.cbutton.button)); k != Key::Other)
+        stage_.key(k);
+      break;
     default: break;
   }
   return Action::None;

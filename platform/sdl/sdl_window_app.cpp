@@ -133,6 +133,8 @@ SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
     error_ = std::string("no video: ") + SDL_GetError();
     return;
   }
+  // Gamepads are welcome but not needed: without the subsystem the game plays the same.
+  padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   int w = 0, h = 0;
   initialWindowSize(options_.scale, w, h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -178,6 +180,7 @@ SdlWindowApp::~SdlWindowApp() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   sound_.reset();
+  if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

@@ -21,6 +21,13 @@ SDL_Event keyDown(SDL_Scancode code, Uint16 mods = KMOD_NONE, bool repeat = fals
   return e;
 }
 
+SDL_Event padButton(SDL_GameControllerButton button) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = static_cast<Uint8>(button);
+  return e;
+}
+
 TEST(InputTranslatorKeys, EachKeyReachesTheGameOrTheWindowAsItShould) {
   using Action = InputTranslator::Action;
   struct Case {
@@ -51,6 +58,15 @@ TEST(InputTranslatorKeys, EachKeyReachesTheGameOrTheWindowAsItShould) {
        Action::ToggleFullscreen, {}},
       {"Alt+keypad Enter", keyDown(SDL_SCANCODE_KP_ENTER, KMOD_RALT), Action::ToggleFullscreen, {}},
       {"F12", keyDown(SDL_SCANCODE_F12), Action::Screenshot, {}},
+      {"gamepad: left shoulder", padButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), Action::None, {Key::Left}},
+      {"gamepad: right shoulder", padButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), Action::None, {Key::Right}},
+      {"gamepad: pad right", padButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), Action::None, {Key::Right}},
+      {"gamepad: A", padButton(SDL_CONTROLLER_BUTTON_A), Action::None, {Key::Enter}},
+      {"gamepad: B", padButton(SDL_CONTROLLER_BUTTON_B), Action::None, {Key::Backspace}},
+      {"gamepad: X", padButton(SDL_CONTROLLER_BUTTON_X), Action::None, {Key::U}},
+      {"gamepad: Y", padButton(SDL_CONTROLLER_BUTTON_Y), Action::None, {Key::T}},
+      {"gamepad: Start", padButton(SDL_CONTROLLER_BUTTON_START), Action::None, {Key::Back}},
+      {"gamepad: a stick's press", padButton(SDL_CONTROLLER_BUTTON_LEFTSTICK), Action::None, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
