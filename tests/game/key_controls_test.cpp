@@ -238,5 +238,21 @@ TEST_F(KeysOnPanels, EscapeAsksEscapeAgainOrBackspaceSaysNoEnterSaysYes) {
   }
 }
 
+TEST_F(KeysOnPanels, TheVideoPlaysOverTheGameAndEnterClosesIt) {
+  w.connectivity.report(true);
+  w.clock.shiftWall(200'000);
+  w.frames(2);
+  key(Key::V);
+  ASSERT_NE(desk.video(), nullptr);
+  EXPECT_TRUE(w.stage.modal);
+  key(Key::Right);  // the arrows' own handler moves pages; no button is pressed
+  key(Key::U);
+  EXPECT_EQ(dynamic_cast<GameScreen*>(root->screen())->areaPage(1)->winLev->flag, false);
+  key(Key::Enter);
+  w.frames(2);
+  EXPECT_EQ(desk.video(), nullptr);
+  EXPECT_FALSE(w.stage.modal);
+}
+
 }  // namespace
 }  // namespace zoo
