@@ -8,6 +8,7 @@
 #include "app/opening_screen.h"
 #include "build_settings.h"
 #include "game/game_screen.h"
+#include "game/key_controls.h"
 #include "services/lumo_ad_sdk.h"
 #include "services/lumo_union_sdk.h"
 
@@ -88,6 +89,7 @@ void AppRoot::serviceStartUp() {
   ads.ShowSplashAD(settings::kAdSplashId, settings::kAppTitle);
   ads.LoadVideoAD(settings::kAdVideoId);
   rt_.stage.keyDown.attach(*this, "func", [this](KeyEvent& ev) { func(ev); });
+  keys_ = std::make_unique<KeyControls>(rt_, *this);
   store.callback = [this](const std::string&) {
     // Leaving: the deactivate notification first, so the game saves what was played.
     rt_.stage.deactivate.emit();

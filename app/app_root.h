@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/clip.h"
@@ -13,6 +14,7 @@
 namespace zoo {
 
 class InfoPanel;
+class KeyControls;
 
 class AppRoot : public Clip {
  public:
@@ -40,6 +42,7 @@ class AppRoot : public Clip {
   void func(KeyEvent& ev);
 
   Runtime& rt_;
+  std::unique_ptr<KeyControls> keys_;  // the keyboard's way through the screens
 };
 
 }  // namespace zoo

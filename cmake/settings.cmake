@@ -10,6 +10,12 @@ set(ZOO_AD_SPLASH_ID "5e6f708192a3b4c5d6e7f8091a2b3c4d" CACHE STRING "Splash pla
 set(ZOO_AD_VIDEO_ID "c4d5e6f708192a3b4c5d6e7f80912a3b" CACHE STRING "Rewarded-video placement identifier (32 lowercase hex)")
 set(ZOO_PROBE_URL "https://www.example.com/" CACHE STRING "Connectivity probe address")
 set(ZOO_FRAME_RATE "30" CACHE STRING "Display frame rate")
+option(ZOO_OFFLINE "Build without the connectivity probe: the window never contacts ZOO_PROBE_URL" OFF)
+if(ZOO_OFFLINE)
+  set(ZOO_OFFLINE_VALUE true)
+else()
+  set(ZOO_OFFLINE_VALUE false)
+endif()
 
 foreach(id ZOO_UNION_APP_ID ZOO_AD_APP_ID ZOO_AD_BANNER_ID ZOO_AD_SPLASH_ID ZOO_AD_VIDEO_ID)
   string(LENGTH "${${id}}" id_length)

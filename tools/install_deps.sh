@@ -1,14 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the game needs to build, run and test (as root, or with sudo).
+# Installs the Debian 12 packages a job needs (as root, or with sudo), and nothing more:
+#
+#   bash tools/install_deps.sh play   building and running the game (tools/play.sh)
+#   bash tools/install_deps.sh test   that, and what the tests use: the test and benchmark
+#                                     libraries, a virtual X server and xdotool for the window
+#                                     checks, clang and its sanitizer runtime (tools/run_tests.sh)
+#
+# Without an argument: test, everything (as callers that name no profile, tools/bench.sh among
+# them, have always had).
 set -euo pipefail
-packages=(
+profile="${1:-test}"
+play=(
   cmake g++ make pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev
+)
+test=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool
   clang-14 libclang-rt-14-dev
 )
+case "$profile" in
+  play) packages=("${play[@]}") ;;
+  test) packages=("${play[@]}" "${test[@]}") ;;
+  *)
+    echo "usage: $0 [play|test]" >&2
+    exit 2
+    ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,7 +3,7 @@
 # undefined-behaviour sanitizers, and runs the whole test suite. Fails when a test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/install_deps.sh
+bash tools/install_deps.sh test
 build=build-tests
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DZOO_WERROR=ON -DZOO_SANITIZE=ON -DZOO_BUILD_TESTS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"

@@ -14,7 +14,9 @@ game="$(cd "$build" && pwd)/sevenday-zoo"
 
 run() {
   cd "$out"
-  SDL_AUDIODRIVER=dummy "$game" --save-dir "$work/save" --scale 1 >"$work/game.log" 2>&1 &
+  # F12 writes into the pictures folder: a home of our own, whose pictures are moved to $out.
+  HOME="$work/home" XDG_CONFIG_HOME="" SDL_AUDIODRIVER=dummy "$game" --save-dir "$work/save" --scale 1 \
+    >"$work/game.log" 2>&1 &
   local pid=$!
   # SDL may open and close helper windows of its own while it starts, so the window to drive
   # is the last mapped one of the game's process once it has stood still for a moment.
@@ -50,6 +52,7 @@ run() {
   shot
   kill -TERM "$pid"
   wait "$pid" || true
+  mv "$work/home/Pictures/sevenday-zoo/"*.png "$out/" 2>/dev/null || true
 }
 run
 shots=$(ls "$out"/*.png 2>/dev/null | wc -l)

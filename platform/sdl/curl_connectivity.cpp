@@ -77,11 +77,13 @@ class CurlMonitor final : public ConnectivityMonitor {
 
 }  // namespace
 
-CurlConnectivity::CurlConnectivity(Stage& stage, double periodMs) : stage_(stage), periodMs_(periodMs) {
-  initCurlOnce();
+CurlConnectivity::CurlConnectivity(Stage& stage, double periodMs, bool offline)
+    : stage_(stage), periodMs_(periodMs), offline_(offline) {
+  if (!offline_) initCurlOnce();
 }
 
 std::unique_ptr<ConnectivityMonitor> CurlConnectivity::create(std::string_view url) {
+  if (offline_) return nullptr;
   return std::make_unique<CurlMonitor>(stage_, std::string(url), periodMs_);
 }
 

@@ -1,6 +1,10 @@
 // Connectivity on libcurl: each monitor, once started, asks its web address for its headers
 // from a thread of its own, and reports reachable (any HTTP answer) or not to the game's
 // thread through the stage's input queue: once at start, then again every period.
+//
+// Offline (the --offline switch, or a build with ZOO_OFFLINE), nothing is contacted: no
+// monitor is made, and the game then takes the network as unreachable (its video button stays
+// off).
 #pragma once
 
 #include <atomic>
@@ -21,9 +25,9 @@ class CurlConnectivity : public ConnectivityFactory {
   static constexpr const char* kUserAgent = "SevenDayZoo";
 
   // The stage must outlive every monitor made here (a monitor's end joins its thread).
-  explicit CurlConnectivity(Stage& stage, double periodMs = kDefaultPeriodMs);
+  explicit CurlConnectivity(Stage& stage, double periodMs = kDefaultPeriodMs, bool offline = false);
 
-  // A monitor of url; it probes only once started.
+  // A monitor of url; it probes only once started. Offline: nullptr.
   std::unique_ptr<ConnectivityMonitor> create(std::string_view url) override;
 
   // One probe on the calling thread: true when the address gave any HTTP answer. Returns
@@ -33,6 +37,7 @@ class CurlConnectivity : public ConnectivityFactory {
  private:
   Stage& stage_;
   double periodMs_;
+  bool offline_;
 };
 
 }  // namespace zoo

@@ -4,6 +4,10 @@ namespace zoo {
 
 InputTranslator::InputTranslator(Stage& stage) : stage_(stage) {}
 
+InputTranslator::~InputTranslator() {
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
+}
+
 void InputTranslator::setWindowSize(int w, int h) {
   windowW_ = w;
   windowH_ = h;
@@ -38,6 +42,47 @@ void InputTranslator::release(double wx, double wy) {
   double sx, sy;
   box_.toStage(wx, wy, sx, sy);
   stage_.pointerUp(sx, sy);
+}
+
+Key InputTranslator::keyFor(SDL_Scancode scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: return Key::Back;
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+    case SDL_SCANCODE_F1: return Key::F1;
+    case SDL_SCANCODE_U: return Key::U;
+    case SDL_SCANCODE_T: return Key::T;
+    case SDL_SCANCODE_X: return Key::X;
+    case SDL_SCANCODE_V: return Key::V;
+    case SDL_SCANCODE_H: return Key::H;
+    case SDL_SCANCODE_M: return Key::M;
+    default: return Key::Other;
+  }
+}
+
+Key InputTranslator::keyFor(SDL_GameControllerButton button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+    case SDL_CONTROLLER_BUTTON_A: return Key::Enter;
+    case SDL_CONTROLLER_BUTTON_B: return Key::Backspace;
+    case SDL_CONTROLLER_BUTTON_X: return Key::U;
+    case SDL_CONTROLLER_BUTTON_Y: return Key::T;
+    case SDL_CONTROLLER_BUTTON_BACK:
+    case SDL_CONTROLLER_BUTTON_START: return Key::Back;
+    default: return Key::Other;
+  }
 }
 
 InputTranslator::Action InputTranslator::handle(const SDL_Event& e) {
@@ -91,16 +136,38 @@ InputTranslator::Action InputTranslator::handle(const SDL_Event& e) {
       release(e.tfinger.x * windowW_, e.tfinger.y * windowH_);
       break;
 
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
       if (e.key.repeat) break;
-      switch (e.key.keysym.scancode) {
-        case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_AC_BACK: stage_.key(Key::Back); break;
-        case SDL_SCANCODE_LEFT: stage_.key(Key::Left); break;
-        case SDL_SCANCODE_RIGHT: stage_.key(Key::Right); break;
-        case SDL_SCANCODE_F12: return Action::Screenshot;
-        default: break;
+      const SDL_Scancode code = e.key.keysym.scancode;
+      if (code == SDL_SCANCODE_F12) return Action::Screenshot;
+      if (code == SDL_SCANCODE_F11) return Action::ToggleFullscreen;
+      // Alt+Enter is the window's, not the game's Enter. Other modified keys (Ctrl+M and the
+      // like) belong to the desktop.
+      const Uint16 mods = e.key.keysym.mod;
+      const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+      if (enter && (mods & KMOD_ALT)) return Action::ToggleFullscreen;
+      if (mods & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) break;
+      if (const Key k = keyFor(code); k != Key::Other) stage_.key(k);
+      break;
+    }
+
+    // Gamepads: opened when plugged in (SDL also reports those present at start this way).
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_IsGameController(e.cdevice.which))
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (auto it = pads_.begin(); it != pads_.end(); ++it) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+          SDL_GameControllerClose(*it);
+          pads_.erase(it);
+          break;
+        }
       }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (const Key k = keyFor(static_cast<SDL_GameControllerButton>(e.cbutton.button)); k != Key::Other)
+        stage_.key(k);
       break;
     default: break;
   }

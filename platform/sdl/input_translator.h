@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "engine/stage.h"
 #include "platform/sdl/letterbox.h"
 
@@ -17,11 +19,22 @@ namespace zoo {
 
 class InputTranslator {
  public:
-  // What the loop does after an event: nothing more, leave, take a screenshot, or settle and
-  // step the stage now (the phone may suspend the app before the next frame).
-  enum class Action { None, Quit, Screenshot, StepNow };
+  // What the loop does after an event: nothing more, leave, take a screenshot, settle and
+  // step the stage now (the phone may suspend the app before the next frame), or switch
+  // between the window and full screen (F11, Alt+Enter).
+  enum class Action { None, Quit, Screenshot, StepNow, ToggleFullscreen };
+
+  // The game's key for a key of the keyboard, or Key::Other for one the game does not use.
+  static Key keyFor(SDL_Scancode scancode);
+  // The game's key for a gamepad button: the shoulders and the pad's left and right change
+  // pages, A is Enter (buy, turn a story page, yes), B is Backspace (close, no), X 升级, Y the
+  // tier window, Back and Start the back key.
+  static Key keyFor(SDL_GameControllerButton button);
 
   explicit InputTranslator(Stage& stage);
+  ~InputTranslator();
+  InputTranslator(const InputTranslator&) = delete;
+  InputTranslator& operator=(const InputTranslator&) = delete;
 
   // Size of the window in the units of mouse events (points), for the letterbox of input.
   void setWindowSize(int w, int h);
@@ -50,6 +63,7 @@ class InputTranslator {
   bool mouseDown_ = false;
   bool fingerDown_ = false;
   SDL_FingerID finger_ = 0;  // the one finger followed while it is down
+  std::vector<SDL_GameController*> pads_;  // gamepads opened as they were plugged in
 };
 
 }  // namespace zoo

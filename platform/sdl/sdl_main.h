@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "build_settings.h"
 #include "engine/session.h"
 #include "platform/sdl/save_location.h"
 #include "platform/sdl/screenshot.h"
@@ -15,6 +16,7 @@ struct WindowLaunch {
   double scale = 0;     // window size in stage units; 0: fit the display
   std::string assetsDir;
   std::string saveDir;  // empty: the player's default save directory
+  bool offline = settings::kOffline;  // true: the connectivity probe contacts nothing
 };
 
 // Opens the window with the real clock, sound, file store and connectivity probe, has buildGame

@@ -18,12 +18,16 @@
 
 #include "platform/sdl/input_translator.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/screenshot_folder.h"
 
 namespace zoo {
 
 namespace {
 
 constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
+// The window is not made smaller than this share of the stage: the smallest text (18 units,
+// the page number) stays 12 pixels high. A smaller --scale asked for keeps its own size.
+constexpr double kMinReadableScale = 2.0 / 3;
 
 // Window size for a scale, or for 90 % of the usable display height when the scale is 0.
 void initialWindowSize(double scale, int& w, int& h) {
@@ -129,6 +133,8 @@ SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
     error_ = std::string("no video: ") + SDL_GetError();
     return;
   }
+  // Gamepads are welcome but not needed: without the subsystem the game plays the same.
+  padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   int w = 0, h = 0;
   initialWindowSize(options_.scale, w, h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -138,6 +144,8 @@ SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
     error_ = std::string("no window: ") + SDL_GetError();
     return;
   }
+  SDL_SetWindowMinimumSize(window_, std::min(w, static_cast<int>(std::ceil(Stage::kWidth * kMinReadableScale))),
+                           std::min(h, static_cast<int>(std::ceil(Stage::kHeight * kMinReadableScale))));
   // Where the software renderer is used on X11, it presents through shared memory rather than
   // through an OpenGL texture, which costs several times the CPU where OpenGL itself runs in
   // software (measured: 36 % against 12 % of a core on the home page). The environment's
@@ -172,6 +180,7 @@ SdlWindowApp::~SdlWindowApp() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   sound_.reset();
+  if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -272,9 +281,15 @@ int SdlWindowApp::run(Stage& stage, int maxFrames, std::function<void()> afterFr
         case InputTranslator::Action::Quit: return leave();
         case InputTranslator::Action::Screenshot: {
           std::string why;
-          const std::string name = timestampedShotName();
+          const std::string name = screenshotFolder() + "/" + timestampedShotName();
           if (saveScreenshot(name, &why)) std::fprintf(stderr, "zoo: screenshot %s\n", name.c_str());
           else std::fprintf(stderr, "zoo: no screenshot: %s\n", why.c_str());
+          break;
+        }
+        case InputTranslator::Action::ToggleFullscreen: {
+          const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+          if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            std::fprintf(stderr, "zoo: no full screen: %s\n", SDL_GetError());
           break;
         }
         case InputTranslator::Action::StepNow:

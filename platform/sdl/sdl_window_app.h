@@ -83,6 +83,7 @@ class SdlWindowApp {
   std::unique_ptr<SdlSound> sound_;
   std::string error_;
   bool videoStarted_ = false;
+  bool padsStarted_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* target_ = nullptr;

@@ -86,6 +86,7 @@ void WebLoop::callback() {
         step();
         break;
       case InputTranslator::Action::Screenshot:  // nowhere to put it: the browser takes its own
+      case InputTranslator::Action::ToggleFullscreen:  // the browser's own (F11) is full screen
       case InputTranslator::Action::None: break;
     }
   }

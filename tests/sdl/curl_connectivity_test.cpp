@@ -166,6 +166,15 @@ TEST_F(CurlConnectivityTest, AMonitorReportsOnTheGameThreadAtStartAndEveryPeriod
   EXPECT_EQ(reports.size(), stopped);  // nothing after stop, not even a report already queued
 }
 
+TEST_F(CurlConnectivityTest, OfflineNothingIsContactedAndNoMonitorIsMade) {
+  TinyServer server;
+  CurlConnectivity connectivity(stage, 50, /*offline=*/true);
+  EXPECT_EQ(connectivity.create(server.url()), nullptr);
+  std::this_thread::sleep_for(150ms);
+  stage.step();
+  EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(CurlConnectivityTest, AnUnreachableAddressIsReported) {
   CurlConnectivity connectivity(stage);
   auto monitor = connectivity.create(closedPortUrl());

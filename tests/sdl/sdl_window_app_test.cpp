@@ -313,6 +313,41 @@ TEST_F(WindowLoopTest, ArrowKeysReachTheStage) {
   EXPECT_EQ(log, (std::vector<std::string>{"left", "right", "deactivate"}));
 }
 
+TEST_F(WindowLoopTest, F11AndAltEnterSwitchFullScreenOnAndOff) {
+  ASSERT_TRUE(window->ok()) << window->error();
+  auto fullscreen = [&] { return (SDL_GetWindowFlags(window->window()) & SDL_WINDOW_FULLSCREEN) != 0; };
+  ASSERT_FALSE(fullscreen());
+  SDL_Event altEnter = key(SDL_SCANCODE_RETURN);
+  altEnter.key.keysym.mod = KMOD_LALT;
+  run(3, {{1, {key(SDL_SCANCODE_F11)}}});
+  EXPECT_TRUE(fullscreen());
+  run(3, {{1, {altEnter}}});
+  EXPECT_FALSE(fullscreen());
+  run(3, {{1, {altEnter}}});
+  EXPECT_TRUE(fullscreen());
+  run(3, {{1, {key(SDL_SCANCODE_F11)}}});
+  EXPECT_FALSE(fullscreen());
+  // Neither reached the game as a key of its own.
+  EXPECT_EQ(std::count(log.begin(), log.end(), "?"), 0);
+}
+
+TEST_F(WindowLoopTest, TheWindowKeepsAReadableMinimumUnlessASmallerScaleWasAsked) {
+  ASSERT_TRUE(window->ok()) << window->error();
+  int w = 0, h = 0;
+  SDL_GetWindowMinimumSize(window->window(), &w, &h);
+  EXPECT_EQ(w, 320) << "asked for scale 0.5, kept";
+  EXPECT_EQ(h, 480);
+  window.reset();
+  WindowOptions options;
+  options.scale = 1;
+  options.assetsDir = std::string(ZOO_SOURCE_DIR) + "/assets";
+  window = std::make_unique<SdlWindowApp>(options, "zoo.test");
+  ASSERT_TRUE(window->ok()) << window->error();
+  SDL_GetWindowMinimumSize(window->window(), &w, &h);
+  EXPECT_EQ(w, 427);  // two thirds: the 18-unit page number stays 12 pixels high
+  EXPECT_EQ(h, 640);
+}
+
 TEST_F(WindowLoopTest, TheGameLeavingThroughExitAppIsDeactivatedFirst) {
   ASSERT_TRUE(window->ok()) << window->error();
   int frames = 0;

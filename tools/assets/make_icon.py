@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Draw the app icon: a lion face on a round green badge with a small wooden
 gate. The same list of shapes is rendered with PIL (assets/icon/icon-512.png,
--256, -128, -64) and written out as a hand-readable SVG (assets/icon/icon.svg).
+-256, -128, -64, -48, -32, -24, -16: the sizes desktops look for in the icon
+theme) and written out as a hand-readable SVG (assets/icon/icon.svg).
 """
 import math
 import os
@@ -17,6 +18,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 OUT = os.path.join(ROOT, "assets", "icon")
 SIZE = 512
 SS = 4
+SIZES = (512, 256, 128, 64, 48, 32, 24, 16)
 
 
 def hexc(c):
@@ -188,7 +190,7 @@ def main():
     draw(s)
     draw_gate(s)
     big = s.png(SIZE)
-    for n in (512, 256, 128, 64):
+    for n in SIZES:
         img = big if n == SIZE else big.resize((n, n), Image.LANCZOS)
         path = os.path.join(OUT, f"icon-{n}.png")
         img.save(path, optimize=True)
@@ -197,9 +199,9 @@ def main():
         f.write(s.svg())
     print(f"{os.path.getsize(os.path.join(OUT, 'icon.svg')) // 1024:4d} KB  {OUT}/icon.svg")
     # preview of all sizes side by side on a light background
-    prev = Image.new("RGBA", (512 + 256 + 128 + 64 + 50, 520), (236, 240, 244, 255))
+    prev = Image.new("RGBA", (sum(SIZES) + 10 * (len(SIZES) + 1), 520), (236, 240, 244, 255))
     x = 10
-    for n in (512, 256, 128, 64):
+    for n in SIZES:
         prev.alpha_composite(Image.open(os.path.join(OUT, f"icon-{n}.png")), (x, 4))
         x += n + 10
     os.makedirs(os.path.join(HERE, "out"), exist_ok=True)
