@@ -15,7 +15,6 @@ namespace zoo::sim {
 namespace {
 
 constexpr int kLastTier = 5;
-constexpr double kPriceGrowth = 1.1;
 constexpr double kForever = std::numeric_limits<double>::infinity();
 
 // The base grown once per level, multiplied one level at a time as the page does it.
@@ -28,7 +27,7 @@ double grownRate(const AreaInfo& info, int level) {
 // The price the level-up window would ask after `level`, had every level been bought.
 double progressionPrice(const AreaInfo& info, int level) {
   double p = info.levelPrice;
-  for (int l = 1; l < level && std::isfinite(p); ++l) p = roundHalfUp(p * kPriceGrowth);
+  for (int l = 1; l < level && std::isfinite(p); ++l) p = roundHalfUp(p * levelPriceGrowth());
   return p;
 }
 
@@ -84,7 +83,7 @@ void AreaModel::apply(const Step& s) {
       ++level;
       levelRate *= info->factor;
       c = levelRate;
-      levelPrice = roundHalfUp(levelPrice * kPriceGrowth);
+      levelPrice = roundHalfUp(levelPrice * levelPriceGrowth());
       break;
   }
 }
