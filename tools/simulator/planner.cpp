@@ -1,5 +1,6 @@
 #include "tools/simulator/planner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -117,6 +118,22 @@ std::array<AreaModel, 15> readAreas(const GameScreen& game) {
   return a;
 }
 
+std::array<AreaModel, 15> freshAreas() {
+  std::array<AreaModel, 15> a{};
+  for (int n = 1; n <= kAreas; ++n) {
+    const AreaInfo& info = areaInfo(n);
+    AreaModel& m = a[static_cast<size_t>(n - 1)];
+    m.info = &info;
+    m.locked = !info.openAtStart;
+    m.level = info.openAtStart ? 1 : 0;
+    m.tier = info.openAtStart ? 1 : 0;
+    m.levelRate = grownRate(info, m.level);
+    m.c = info.openAtStart ? info.base : m.levelRate;
+    m.levelPrice = info.levelPrice;
+  }
+  return a;
+}
+
 std::vector<Step> offers(const std::array<AreaModel, 15>& areas) {
   std::vector<Step> out;
   for (const AreaModel& m : areas) {
@@ -158,8 +175,9 @@ double paybackSeconds(const Bundle& b, double coins, double rate, const Income& 
   return saving + b.cost / (income.coinsPerVisitorRate * b.gain);
 }
 
-void Planner::replan(const GameScreen& game) {
-  const auto areas = readAreas(game);
+void Planner::replan(const GameScreen& game) { replan(readAreas(game)); }
+
+void Planner::replan(const std::array<AreaModel, 15>& areas) {
   offers_ = offers(areas);
   runs_.clear();
   target_ = Bundle{};
@@ -193,6 +211,21 @@ void Planner::retarget(double coins, double rate, const Income& income) {
       target_ = b;
     }
   }
+}
+
+std::vector<Bundle> Planner::bestTargets(double coins, double rate, const Income& income, size_t k) const {
+  std::vector<std::pair<double, const Bundle*>> ranked;
+  for (const Bundle& b : runs_) ranked.emplace_back(paybackSeconds(b, coins, rate, income), &b);
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Bundle> out;
+  for (const auto& [t, b] : ranked) {
+    if (out.size() >= k || !std::isfinite(t)) break;
+    bool same = false;
+    for (const Bundle& o : out)
+      same = same || (o.first.area == b->first.area && o.first.kind == b->first.kind);
+    if (!same) out.push_back(*b);
+  }
+  return out;
 }
 
 Choice Planner::choose(double coins, double rate, const Income& income) const {

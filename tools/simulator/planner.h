@@ -47,6 +47,9 @@ struct AreaModel {
 // the level-up window will when it opens).
 AreaModel readArea(const GameScreen& game, int area);
 std::array<AreaModel, 15> readAreas(const GameScreen& game);
+// The areas of a fresh zoo under the balance in force, as readAreas would see them at the
+// start: areas 1-5 at level 1 on their bare base, tier 1; areas 6-15 locked.
+std::array<AreaModel, 15> freshAreas();
 
 // Every single purchase offered now (a tier step only once its level condition holds).
 std::vector<Step> offers(const std::array<AreaModel, 15>& areas);
@@ -101,11 +104,18 @@ class Planner {
 
   // Reads the areas again (after a purchase, or when the state may have changed).
   void replan(const GameScreen& game);
+  // The same from a picture of the areas (the paper game of search.cpp).
+  void replan(const std::array<AreaModel, 15>& areas);
   // Picks the target for the current coins and rate (Greedy: the wait depends on them).
   void retarget(double coins, double rate, const Income& income);
   // The choice for the current coins and rate; cheap, for every frame.
   Choice choose(double coins, double rate, const Income& income) const;
   const Bundle& target() const { return target_; }
+  // Greedy's best `k` targets for the current coins and rate, soonest payback first, one per
+  // first purchase (the search's alternatives to greedy's own pick).
+  std::vector<Bundle> bestTargets(double coins, double rate, const Income& income, size_t k) const;
+  // Saves for this target from now on (the search, committing to an alternative).
+  void setTarget(const Bundle& b) { target_ = b; }
 
  private:
   Rule rule_;
