@@ -141,7 +141,7 @@ std::string encodeSearch(const SearchResult& s) {
   std::ostringstream o;
   o << "Q";
   for (const PaperRun* p : {&s.greedy, &s.best}) o << ' ' << hex(p->goalAt) << ' ' << hex(p->endVisitors) << ' ' << p->purchases;
-  o << ' ' << s.statesExpanded << ' ' << hex(s.wallSeconds) << '\n';
+  o << ' ' << s.statesExpanded << ' ' << hex(s.wallSeconds) << ' ' << s.fromGreedy << '\n';
   return o.str();
 }
 
@@ -155,6 +155,7 @@ bool decodeSearch(std::istream& in, SearchResult& s) {
   }
   in >> s.statesExpanded;
   s.wallSeconds = getReal(in);
+  in >> s.fromGreedy;
   return static_cast<bool>(in);
 }
 
@@ -648,7 +649,8 @@ void printSearch(std::ostream& out, const VariantResult& vr) {
   out << "Bound (the paper game: the table's closed-form economy, video bonus averaged, no hands; beam search over "
          "purchase orders):\n";
   out << "  fastest order found: " << paperCell(s.best) << ", " << s.best.purchases << " purchases ("
-      << s.statesExpanded << " states, " << fixed(s.wallSeconds, 1) << " s)\n";
+      << s.statesExpanded << " states, " << fixed(s.wallSeconds, 1) << " s)"
+      << (s.fromGreedy ? ": no order faster than the greedy rule's own" : "") << "\n";
   out << "  greedy rule on paper: " << paperCell(s.greedy) << ", " << s.greedy.purchases << " purchases\n";
   for (const SimResult& g : vr.games) {
     if (g.options.strategy != Strategy::Greedy) continue;
@@ -723,7 +725,7 @@ std::string jsonSummary(const std::vector<VariantResult>& results, const std::ve
       j << ",\n     \"search\": {\"bestGoalSeconds\": " << (s.best.goalAt >= 0 ? jsonNumber(s.best.goalAt) : "null")
         << ", \"bestPurchases\": " << s.best.purchases
         << ", \"paperGreedyGoalSeconds\": " << (s.greedy.goalAt >= 0 ? jsonNumber(s.greedy.goalAt) : "null")
-        << ", \"statesExpanded\": " << s.statesExpanded;
+        << ", \"statesExpanded\": " << s.statesExpanded << ", \"noneFasterThanGreedy\": " << (s.fromGreedy ? "true" : "false");
       for (const SimResult& r : vr.games)
         if (r.options.strategy == Strategy::Greedy && gapPercent(r, s) > -1)
           j << ", \"greedyGapPercent\": " << jsonNumber(std::round(gapPercent(r, s) * 100) / 100);

@@ -63,7 +63,7 @@ constexpr const char* kUsage =
     "  --jobs N           games played at once, each in its own process (default: the cores)\n"
     "  --search           also a beam search over purchase orders on paper: the fastest time\n"
     "                     it finds, and how far greedy is from it\n"
-    "  --beam N           states the search keeps at each step (default 48)\n"
+    "  --beam N           states the search keeps in each half minute of game time (default 4)\n"
     "  --check FILE       expectations (\"greedy goal between day 1 and day 3\", \"idle percent\n"
     "                     below 5\"): exit 1 when a variant breaks one; runs their strategies\n"
     "  --json FILE        a JSON summary of every variant and check (-: stdout)\n"

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <cstdlib>
 #include <unordered_map>
 
 #include "areas/area_table.h"
@@ -178,7 +177,7 @@ SearchResult searchFastest(const SearchOptions& o) {
   int bestNode = -1;
   double bestVisitors = 0;
   // The greedy rule's time on paper is known to be reachable: nothing slower is worth keeping.
-  if (result.greedy.goalAt >= 0 && !std::getenv("ZOO_NOSEED")) best = std::min(best, result.greedy.goalAt);
+  if (result.greedy.goalAt >= 0) best = std::min(best, result.greedy.goalAt);
   const double greedyBest = best;
 
   // A state's measure: when the goal would come if, after a short look ahead (the single
@@ -302,6 +301,7 @@ SearchResult searchFastest(const SearchOptions& o) {
   if (bestNode < 0 && best == greedyBest && result.greedy.goalAt >= 0) {
     // Nothing faster than the greedy rule: its own order is the best found.
     result.best = result.greedy;
+    result.fromGreedy = true;
   } else {
     if (std::isfinite(best)) {
       result.best.goalAt = best;

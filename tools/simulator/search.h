@@ -10,7 +10,7 @@
 namespace zoo::sim {
 
 struct SearchOptions {
-  int beamWidth = 16;    // states kept in each half minute of game time
+  int beamWidth = 4;     // states kept in each half minute of game time
   int branches = 3;      // targets tried at each purchase: greedy's own and the next best
   double lookAheadSeconds = 300;  // how far each state is played forward to be measured
   bool online = true;    // the video bonus, averaged: 50,000 coins every 150 s
@@ -26,7 +26,9 @@ struct PaperRun {
 
 struct SearchResult {
   PaperRun greedy;  // the greedy rule (Planner, Rule::Greedy) on paper, one-second ticks
-  PaperRun best;    // the fastest purchase order the beam search found
+  PaperRun best;    // the fastest purchase order the beam search found (greedy's own when
+                    // it found none faster: fromGreedy)
+  bool fromGreedy = false;
   long long statesExpanded = 0;
   double wallSeconds = 0;
 };
