@@ -7,6 +7,7 @@ packages=(
   libcurl4-openssl-dev
   libgtest-dev libbenchmark-dev
   xvfb xdotool
+  librsvg2-bin
   clang-14 libclang-rt-14-dev
 )
 missing=()

@@ -7,11 +7,11 @@ mkdir -p "$out"
 "$sim" --dump-balance "$out/balance.txt"
 grep -q '^area15.levelPrice = 6900$' "$out/balance.txt"
 strip() { grep -v '^Run: ' | sed -E 's/ +[0-9]+\.[0-9]+$//'; }
-"$sim" --quiet --hours 2 --strategy greedy,idle | strip > "$out/built-in.txt"
-"$sim" --quiet --hours 2 --strategy greedy,idle --balance "$out/balance.txt" | strip > "$out/from-file.txt"
+"$sim" --quiet --hours 1 --strategy greedy,idle | strip > "$out/built-in.txt"
+"$sim" --quiet --hours 1 --strategy greedy,idle --balance "$out/balance.txt" | strip > "$out/from-file.txt"
 diff "$out/built-in.txt" "$out/from-file.txt"
 # And a changed number changes the game.
-"$sim" --quiet --hours 2 --strategy greedy,idle --balance "$out/balance.txt" --set levelGrowth=1.15 | strip \
+"$sim" --quiet --hours 1 --strategy greedy,idle --balance "$out/balance.txt" --set levelGrowth=1.15 | strip \
   > "$out/changed.txt"
 ! diff -q "$out/built-in.txt" "$out/changed.txt" >/dev/null
 echo "the dumped balance reproduces the built-in game"

@@ -193,6 +193,7 @@ struct Running {
       SearchOptions so = o.searchOptions;
       so.online = v.options.online;
       so.days = v.options.days;
+      so.progress = [fd](double f) { writeAll(fd, "P " + fixed(f, 4) + "\n"); };
       writeAll(fd, encodeSearch(searchFastest(so)));
     } else {
       SimOptions so = v.options;
@@ -536,18 +537,20 @@ std::string readExpectations(const std::string& path, std::vector<Expectation>& 
 
 double percentOfGoal(const SimResult& r) { return 100.0 * r.last.visitors / GameScreen::kGoal; }
 
-double gapPercent(const SimResult& greedy, const SearchResult& s) {
-  if (greedy.goalAt < 0 || s.best.goalAt <= 0) return -1;
-  return 100.0 * (greedy.goalAt - s.best.goalAt) / s.best.goalAt;
+double gapPercent(const SearchResult& s) {
+  if (s.greedy.goalAt < 0 || s.best.goalAt <= 0) return -1;
+  return 100.0 * (s.greedy.goalAt - s.best.goalAt) / s.best.goalAt;
 }
 
 std::string gapText(const SimResult& greedy, const SearchResult& s) {
-  const double gap = gapPercent(greedy, s);
-  if (gap < 0 && greedy.goalAt >= 0 && s.best.goalAt > 0)
-    return "greedy in the game is " + fixed(-gap, 1) + " % faster than the fastest paper order found";
-  if (gap < 0) return "";
-  return "greedy in the game is " + fixed(gap, 1) + " % (" + fixed((greedy.goalAt - s.best.goalAt) / 3600.0, 2) +
-         " h) slower than the fastest order found";
+  std::string out;
+  if (s.greedy.goalAt >= 0 && s.best.goalAt > 0)
+    out = "the greedy rule is " + fixed(gapPercent(s), 1) + " % (" +
+          fixed((s.greedy.goalAt - s.best.goalAt) / 3600.0, 2) + " h) slower than the fastest order found, on paper";
+  if (greedy.goalAt >= 0 && s.best.goalAt > 0)
+    out += std::string(out.empty() ? "" : "; ") + "greedy in the game (hands, glides, whole video bonuses) " +
+           fixed(100.0 * (greedy.goalAt - s.best.goalAt) / s.best.goalAt, 1) + " % slower";
+  return out;
 }
 
 std::vector<CheckOutcome> check(const std::vector<VariantResult>& results, const std::vector<Expectation>& es) {
@@ -584,9 +587,9 @@ std::vector<CheckOutcome> check(const std::vector<VariantResult>& results, const
           break;
         }
         case Expectation::Kind::GapBelow: {
-          const double gap = vr.search ? gapPercent(*game, *vr.search) : -1;
-          c.ok = vr.search && game->goalAt >= 0 && vr.search->best.goalAt > 0 && gap < e.hi;
-          c.seen = !vr.search ? "no search" : gap < 0 && !(game->goalAt >= 0) ? "no goal" : "gap " + fixed(gap, 1) + " %";
+          const double gap = vr.search ? gapPercent(*vr.search) : -1;
+          c.ok = vr.search && gap >= 0 && gap < e.hi;
+          c.seen = !vr.search ? "no search" : gap < 0 ? "no goal on paper" : "gap " + fixed(gap, 1) + " %";
           break;
         }
       }
@@ -625,19 +628,15 @@ void printSweepTable(std::ostream& out, const std::vector<VariantResult>& result
   const bool search = results.front().search.has_value();
   out << cell("variant", labelWidth, true);
   for (const SimResult& g : results.front().games) out << cell(strategyName(g.options.strategy), 24);
-  if (search) out << cell("best found (paper)", 24) << cell("greedy (paper)", 24) << cell("greedy vs best", 16);
+  if (search) out << cell("best found (paper)", 24) << cell("greedy (paper)", 24) << cell("gap (paper)", 16);
   out << "\n";
   for (const VariantResult& vr : results) {
     out << cell(vr.variant.label.empty() ? "as built" : vr.variant.label, labelWidth, true);
     for (const SimResult& g : vr.games) out << cell(goalCell(g), 24);
     if (search && vr.search) {
       out << cell(paperCell(vr.search->best), 24) << cell(paperCell(vr.search->greedy), 24);
-      std::string gap = "-";
-      for (const SimResult& g : vr.games)
-        if (g.options.strategy == Strategy::Greedy && gapPercent(g, *vr.search) > -1e9 && g.goalAt >= 0 &&
-            vr.search->best.goalAt > 0)
-          gap = (gapPercent(g, *vr.search) >= 0 ? "+" : "") + fixed(gapPercent(g, *vr.search), 1) + " %";
-      out << cell(gap, 16);
+      const double gap = gapPercent(*vr.search);
+      out << cell(gap >= 0 ? "+" + fixed(gap, 1) + " %" : "-", 16);
     }
     out << "\n";
   }
@@ -654,9 +653,8 @@ void printSearch(std::ostream& out, const VariantResult& vr) {
   out << "  greedy rule on paper: " << paperCell(s.greedy) << ", " << s.greedy.purchases << " purchases\n";
   for (const SimResult& g : vr.games) {
     if (g.options.strategy != Strategy::Greedy) continue;
-    out << "  greedy in the game: " << goalCell(g);
-    if (const std::string t = gapText(g, s); !t.empty()) out << "; " << t;
-    out << "\n";
+    out << "  greedy in the game: " << goalCell(g) << "\n";
+    if (const std::string t = gapText(g, s); !t.empty()) out << "  So " << t << ".\n";
   }
 }
 
@@ -726,9 +724,7 @@ std::string jsonSummary(const std::vector<VariantResult>& results, const std::ve
         << ", \"bestPurchases\": " << s.best.purchases
         << ", \"paperGreedyGoalSeconds\": " << (s.greedy.goalAt >= 0 ? jsonNumber(s.greedy.goalAt) : "null")
         << ", \"statesExpanded\": " << s.statesExpanded << ", \"noneFasterThanGreedy\": " << (s.fromGreedy ? "true" : "false");
-      for (const SimResult& r : vr.games)
-        if (r.options.strategy == Strategy::Greedy && gapPercent(r, s) > -1)
-          j << ", \"greedyGapPercent\": " << jsonNumber(std::round(gapPercent(r, s) * 100) / 100);
+      if (gapPercent(s) >= 0) j << ", \"greedyGapPercent\": " << jsonNumber(std::round(gapPercent(s) * 100) / 100);
       j << "}";
     }
     j << "}";

@@ -105,9 +105,11 @@ void printChecks(std::ostream& out, const std::vector<CheckOutcome>& checks);
 
 // Percent of the goal at the end of a game.
 double percentOfGoal(const SimResult& r);
-// "greedy is 12.3 % (0.7 h) slower than the fastest order found"; "" without a search.
+// How far greedy is from the fastest order found: the greedy rule on paper against it (the
+// rule's own gap), and greedy in the game against it. "" when neither reached the goal.
 std::string gapText(const SimResult& greedy, const SearchResult& s);
-// Greedy's time over the best found, in percent; negative when unknown.
-double gapPercent(const SimResult& greedy, const SearchResult& s);
+// The greedy rule's time on paper over the fastest order found, in percent (0: it is the
+// fastest found); negative when unknown.
+double gapPercent(const SearchResult& s);
 
 }  // namespace zoo::sim

@@ -128,19 +128,21 @@ std::string fixed(double v, int decimals) {
 // A progress bar on one line of stderr, redrawn at most five times a second.
 class ProgressBar {
  public:
-  explicit ProgressBar(bool on) : on_(on), t0_(std::chrono::steady_clock::now()) {}
+  explicit ProgressBar(bool on) : on_(on), tty_(::isatty(2) != 0), t0_(std::chrono::steady_clock::now()) {}
   void update(const LabProgress& p) {
     if (!on_) return;
     const auto now = std::chrono::steady_clock::now();
-    if (p.done < p.total && now - last_ < std::chrono::milliseconds(200)) return;
+    // On a terminal the bar is redrawn in place; in a log, a line each time a game ends.
+    if (tty_ ? (p.done < p.total && now - last_ < std::chrono::milliseconds(200)) : p.done == lastDone_) return;
     last_ = now;
+    lastDone_ = p.done;
     const int width = 30;
     const int filled = static_cast<int>(p.fraction * width + 0.5);
     const double seconds = std::chrono::duration<double>(now - t0_).count();
-    std::fprintf(stderr, "\r[%s%s] %d/%d games %3.0f %%  %.1f s ", std::string(static_cast<size_t>(filled), '#').c_str(),
+    std::fprintf(stderr, "%s[%s%s] %d/%d games %3.0f %%  %.1f s%s", tty_ ? "\r" : "", std::string(static_cast<size_t>(filled), '#').c_str(),
                  std::string(static_cast<size_t>(width - filled), '-').c_str(), p.done, p.total, 100 * p.fraction,
-                 seconds);
-    drawn_ = true;
+                 seconds, tty_ ? " " : "\n");
+    drawn_ = tty_;
   }
   void end() {
     if (drawn_) std::fprintf(stderr, "\n");
@@ -149,7 +151,9 @@ class ProgressBar {
 
  private:
   bool on_;
+  bool tty_;
   bool drawn_ = false;
+  int lastDone_ = -1;
   std::chrono::steady_clock::time_point t0_, last_{};
 };
 

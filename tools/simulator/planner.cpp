@@ -178,8 +178,12 @@ double paybackSeconds(const Bundle& b, double coins, double rate, const Income& 
 void Planner::replan(const GameScreen& game) { replan(readAreas(game)); }
 
 void Planner::replan(const std::array<AreaModel, 15>& areas) {
+  for (auto& r : runs_) r.clear();
+  replanArea(areas, 0);
+}
+
+void Planner::replanArea(const std::array<AreaModel, 15>& areas, int area) {
   offers_ = offers(areas);
-  runs_.clear();
   target_ = Bundle{};
   if (rule_ == Rule::Cheapest) {
     bool any = false;
@@ -191,31 +195,33 @@ void Planner::replan(const std::array<AreaModel, 15>& areas) {
     }
     return;
   }
-  for (const AreaModel& m : areas) {
-    const auto runs = areaRuns(m);
-    runs_.insert(runs_.end(), runs.begin(), runs.end());
-  }
+  for (size_t i = 0; i < areas.size(); ++i)
+    if (area == 0 || static_cast<int>(i) + 1 == area) runs_[i] = areaRuns(areas[i]);
   if (rule_ == Rule::Ratio) {
-    for (const Bundle& b : runs_)
-      if (b.ratio() > target_.ratio()) target_ = b;
+    for (const auto& runs : runs_)
+      for (const Bundle& b : runs)
+        if (b.ratio() > target_.ratio()) target_ = b;
   }
 }
 
 void Planner::retarget(double coins, double rate, const Income& income) {
   if (rule_ != Rule::Greedy) return;
   double best = kForever;
-  for (const Bundle& b : runs_) {
-    const double t = paybackSeconds(b, coins, rate, income);
-    if (t < best) {
-      best = t;
-      target_ = b;
+  for (const auto& runs : runs_) {
+    for (const Bundle& b : runs) {
+      const double t = paybackSeconds(b, coins, rate, income);
+      if (t < best) {
+        best = t;
+        target_ = b;
+      }
     }
   }
 }
 
 std::vector<Bundle> Planner::bestTargets(double coins, double rate, const Income& income, size_t k) const {
   std::vector<std::pair<double, const Bundle*>> ranked;
-  for (const Bundle& b : runs_) ranked.emplace_back(paybackSeconds(b, coins, rate, income), &b);
+  for (const auto& runs : runs_)
+    for (const Bundle& b : runs) ranked.emplace_back(paybackSeconds(b, coins, rate, income), &b);
   std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Bundle> out;
   for (const auto& [t, b] : ranked) {
@@ -226,6 +232,13 @@ std::vector<Bundle> Planner::bestTargets(double coins, double rate, const Income
     if (!same) out.push_back(*b);
   }
   return out;
+}
+
+double Planner::nextPriceAbove(double coins) const {
+  double next = target_.steps > 0 && target_.first.price > coins ? target_.first.price : kForever;
+  for (const Step& o : offers_)
+    if (o.price > coins && o.price < next) next = o.price;
+  return next;
 }
 
 Choice Planner::choose(double coins, double rate, const Income& income) const {

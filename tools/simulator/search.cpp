@@ -69,6 +69,28 @@ std::uint64_t key(const std::array<AreaModel, 15>& areas) {
   return h;
 }
 
+// One-second ticks of the economy, as many as pass before the planner could choose anything
+// else (the coins reach a price, the next retarget, the goal, `until`): the same sums as
+// ticking one at a time and asking the planner each second. True at the goal.
+bool tick(State& s, const Planner& planner, const Income& income, double retargetAt, double until) {
+  const double earning = income.coinsPerSecond(s.rate);
+  double ticks = 1;
+  if (earning > 0) {
+    const double next = planner.nextPriceAbove(s.coins);
+    double quiet = std::isfinite(next) ? std::floor((next - s.coins) / earning) : 1e9;
+    quiet = std::min(quiet, std::floor(retargetAt - s.t));
+    quiet = std::min(quiet, std::floor(until - s.t));
+    ticks = std::max(1.0, std::min(quiet, 1e6));
+  }
+  for (double i = 0; i < ticks; ++i) {
+    s.t += 1;
+    s.visitors += s.rate;
+    s.coins += earning;
+    if (s.visitors >= GameScreen::kGoal) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 PaperRun paperGreedy(const SearchOptions& o) {
@@ -94,14 +116,11 @@ PaperRun paperGreedy(const SearchOptions& o) {
       m.apply(c.step);
       s.rate = totalRate(s.areas);
       run.plan.push_back(c.step);
-      planner.replan(s.areas);
+      planner.replanArea(s.areas, c.step.area);
       retargetAt = 0;
       continue;
     }
-    s.t += 1;
-    s.visitors += s.rate;
-    s.coins += income.coinsPerSecond(s.rate);
-    if (s.visitors >= GameScreen::kGoal) {
+    if (tick(s, planner, income, retargetAt, horizon)) {
       run.goalAt = s.t;
       break;
     }
@@ -133,10 +152,9 @@ SearchResult searchFastest(const SearchOptions& o) {
   // Plays s forward by the greedy rule (saving for `commit` when given, else retargeting
   // every 10 s as greedy does) up to its next purchase of the target; fillers bought on the
   // way go to s.tail. False when the goal (goalAt) or the horizon came first.
-  auto advance = [&](State& st, const Bundle* commit, const Income& in, double until, Step& bought,
+  // `p` has planned st's areas.
+  auto advance = [&](State& st, Planner p, const Bundle* commit, const Income& in, double until, Step& bought,
                      double& goalAt) -> bool {
-    Planner p(Rule::Greedy);
-    p.replan(st.areas);
     if (commit) p.setTarget(*commit);
     double retargetAt = commit ? kForever : 0;
     while (st.t < until) {
@@ -155,14 +173,11 @@ SearchResult searchFastest(const SearchOptions& o) {
           return true;
         }
         st.tail.push_back(c.step);
-        p.replan(st.areas);
+        p.replanArea(st.areas, c.step.area);
         p.setTarget(*commit);
         continue;
       }
-      st.t += 1;
-      st.visitors += st.rate;
-      st.coins += in.coinsPerSecond(st.rate);
-      if (st.visitors >= GameScreen::kGoal) {
+      if (tick(st, p, in, retargetAt, until)) {
         goalAt = st.t;
         return false;
       }
@@ -245,6 +260,7 @@ SearchResult searchFastest(const SearchOptions& o) {
     std::vector<State> current = std::move(first->second);
     buckets.erase(first);
     if (bucket * kBucket >= best) break;
+    if (o.progress && bucket % 20 == 0 && std::isfinite(best)) o.progress(std::min(1.0, bucket * kBucket / best));
     for (int round = 0; round < kRoundsPerBucket && !current.empty(); ++round) {
       prune(current, width);
       std::vector<State> again;  // children within this bucket
@@ -263,7 +279,7 @@ SearchResult searchFastest(const SearchOptions& o) {
           c.measure = -1;
           Step bought;
           double goalAt = -1;
-          const bool more = advance(c, k == 0 ? nullptr : &alternatives[k], income, std::min(horizon, best), bought, goalAt);
+          const bool more = advance(c, planner, k == 0 ? nullptr : &alternatives[k], income, std::min(horizon, best), bought, goalAt);
           if (goalAt >= 0 && goalAt < best) {
             best = goalAt;
             bestNode = s.node;

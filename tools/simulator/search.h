@@ -3,6 +3,7 @@
 // played on the same paper.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "tools/simulator/planner.h"
@@ -15,6 +16,8 @@ struct SearchOptions {
   double lookAheadSeconds = 300;  // how far each state is played forward to be measured
   bool online = true;    // the video bonus, averaged: 50,000 coins every 150 s
   double days = 7;       // give up after this much paper time
+  // Now and then: how far the search has got, 0..1 (the time it is at over the best so far).
+  std::function<void(double)> progress;
 };
 
 struct PaperRun {
