@@ -544,7 +544,9 @@ double gapPercent(const SearchResult& s) {
 
 std::string gapText(const SimResult& greedy, const SearchResult& s) {
   std::string out;
-  if (s.greedy.goalAt >= 0 && s.best.goalAt > 0)
+  if (s.fromGreedy && s.greedy.goalAt >= 0)
+    out = "the greedy rule's own order is the fastest found, on paper";
+  else if (s.greedy.goalAt >= 0 && s.best.goalAt > 0)
     out = "the greedy rule is " + fixed(gapPercent(s), 1) + " % (" +
           fixed((s.greedy.goalAt - s.best.goalAt) / 3600.0, 2) + " h) slower than the fastest order found, on paper";
   if (greedy.goalAt >= 0 && s.best.goalAt > 0)

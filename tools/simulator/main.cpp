@@ -335,9 +335,18 @@ int main(int argc, char** argv) {
 
   // Titles that say what varies.
   const std::vector<std::string> changes = balanceDifferences(Balance::builtIn(), balance);
-  std::string held = "seed " + std::to_string(base.seed) + (base.online ? ", video bonus on" : ", no video bonus");
-  if (std::find(strategies.begin(), strategies.end(), Strategy::Idle) != strategies.end())
-    held += ", idle: " + std::to_string(base.sessionsPerDay) + " openings a day of " + fixed(base.sessionSeconds, 0) + " s";
+  // What is held fixed: the settings no --sweep varies.
+  auto swept = [&](const char* key) {
+    return std::any_of(axes.begin(), axes.end(), [&](const SweepAxis& a) { return a.key == key; });
+  };
+  std::string held;
+  auto hold = [&](const std::string& part) { held += (held.empty() ? "" : ", ") + part; };
+  if (!swept("seed")) hold("seed " + std::to_string(base.seed));
+  if (!swept("online")) hold(base.online ? "video bonus on" : "no video bonus");
+  if (std::find(strategies.begin(), strategies.end(), Strategy::Idle) != strategies.end()) {
+    if (!swept("sessions")) hold("idle: " + std::to_string(base.sessionsPerDay) + " openings a day");
+    if (!swept("sessionSeconds")) hold("idle: " + fixed(base.sessionSeconds, 0) + " s each");
+  }
   if (!changes.empty()) {
     held += "; balance:";
     for (size_t i = 0; i < changes.size() && i < 4; ++i) held += " " + changes[i];

@@ -268,6 +268,8 @@ std::string svgPlot(const std::vector<SimResult>& rs, const PlotOptions& o) {
         order[k++] = r.variant;
       }
   }
+  bool oneStrategy = true;
+  for (const SimResult& r : rs) oneStrategy = oneStrategy && r.options.strategy == rs.front().options.strategy;
   auto styleOf = [&](const SimResult& r) {
     if (!variants) return Style{strategyColour(r.options.strategy), ""};
     const size_t i = variantIndex[r.variant];
@@ -275,7 +277,7 @@ std::string svgPlot(const std::vector<SimResult>& rs, const PlotOptions& o) {
     constexpr size_t palette = sizeof kVariantColours / sizeof kVariantColours[0];
     // Spread few variants over the whole palette, so that neighbours differ clearly.
     const size_t c = n <= palette - 1 ? (n == 1 ? 0 : i * (palette - 2) / (n - 1)) : i % palette;
-    return Style{kVariantColours[c], dashOf(r.options.strategy)};
+    return Style{kVariantColours[c], oneStrategy ? "" : dashOf(r.options.strategy)};
   };
 
   auto visitors = [](const Sample& s) { return s.visitors; };
