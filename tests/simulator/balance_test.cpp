@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "areas/area_table.h"
+#include "game/game_screen.h"
 #include "tests/harness/game_harness.h"
 #include "tools/simulator/balance_file.h"
 #include "tools/simulator/lab.h"
@@ -267,7 +268,8 @@ TEST(Search, ThePaperZooStartsAsTheRealOne) {
 TEST(Search, FindsAnOrderNoSlowerThanGreedy) {
   BalanceGuard guard;
   Balance quick = Balance::builtIn();
-  for (int n = 1; n <= kAreas; ++n) quick.area(n).base *= 2000;
+  for (int n = 1; n <= kAreas; ++n) quick.area(n).base *= 300;
+  quick.levelGrowth = 1.5;  // few levels: a short game of a few hundred purchases
   useBalance(quick);
   SearchOptions o;
   o.beamWidth = 2;
@@ -276,8 +278,35 @@ TEST(Search, FindsAnOrderNoSlowerThanGreedy) {
   ASSERT_GT(r.greedy.goalAt, 0);
   ASSERT_GT(r.best.goalAt, 0);
   EXPECT_LE(r.best.goalAt, r.greedy.goalAt);
-  EXPECT_LT(r.greedy.goalAt, 86'400);
+  EXPECT_LT(r.greedy.goalAt, 3600);
   EXPECT_EQ(r.best.purchases, static_cast<int>(r.best.plan.size()));
+
+  // The plan replayed on paper: every purchase is one the zoo offers at that point, and with
+  // each bought as soon as the coins allow the goal comes no later than the search said.
+  auto areas = freshAreas();
+  auto rateOf = [&] {
+    double sum = 0;
+    for (const AreaModel& m : areas) sum += m.rate();
+    return sum;
+  };
+  double t = 0, coins = GameScreen::kStartCoins, visitors = 0, rate = rateOf();
+  const double bonus = GameScreen::kVideoBonus / (GameScreen::kVideoCooldownMs / 1000);
+  for (const Step& step : r.best.plan) {
+    AreaModel& m = areas[static_cast<size_t>(step.area - 1)];
+    const Step offered = m.next(step.kind == StepKind::Tier);
+    ASSERT_EQ(offered.kind, step.kind);
+    ASSERT_EQ(offered.price, step.price);
+    const double earning = 50 * rate + bonus;
+    const double wait = std::max(0.0, (step.price - coins) / earning);
+    t += wait;
+    visitors += rate * wait;
+    coins += earning * wait - step.price;
+    m.apply(step);
+    rate = rateOf();
+  }
+  const double goal = t + std::max(0.0, GameScreen::kGoal - visitors) / rate;
+  EXPECT_LE(goal, r.best.goalAt + 1);
+  EXPECT_GT(goal, 0.9 * r.best.goalAt);
 }
 
 }  // namespace
