@@ -11,14 +11,13 @@
 namespace zoo {
 
 namespace {
-constexpr double kPriceGrowth = 1.1;  // each level bought makes the next about 10 % dearer
 constexpr const char* kCoinUnit = "金币";
 constexpr const char* kLevelCaption = "集客力";
 
 // The price of the level after `level`, as the purchases since level 1 would have left it.
 double progressionPrice(double initial, int level) {
   double p = initial;
-  for (int l = 1; l < level && std::isfinite(p); ++l) p = roundHalfUp(p * kPriceGrowth);
+  for (int l = 1; l < level && std::isfinite(p); ++l) p = roundHalfUp(p * levelPriceGrowth());
   return p;
 }
 }  // namespace
@@ -51,7 +50,7 @@ void LevelUpWindow::buy() {
     showNotice();
     return;
   }
-  price = roundHalfUp(price * kPriceGrowth);
+  price = roundHalfUp(price * levelPriceGrowth());
   so.writeReal(areaPriceKey(page_.area()), price);
   so.flush();
   page_.aniLv += 1;
