@@ -39,7 +39,7 @@ struct Balance {
   std::array<int, 5> tierStepLevels{};       // level needed for step t -> t+1, t = 0..4
   bool operator==(const Balance&) const = default;
 
-  // The game's own rules (spec Part 4.1-4.3), always the same.
+  // The game's own numbers, always the same.
   static const Balance& builtIn();
   AreaBalance& area(int n) { return areas[static_cast<size_t>(n - 1)]; }
   const AreaBalance& area(int n) const { return areas[static_cast<size_t>(n - 1)]; }

@@ -55,7 +55,7 @@ TEST(AreaTable, TheBuiltInBalanceIsTheTable) {
   EXPECT_EQ(levelPriceGrowth(), 1.1);
   EXPECT_EQ(b.tierMultipliers, (std::array<double, 6>{0, 1, 2, 10, 20, 100}));
   EXPECT_EQ(b.tierStepLevels, (std::array<int, 5>{0, 10, 20, 100, 200}));
-  // A few of the spec's numbers (Part 4.1, 4.2).
+  // A few of the game's numbers, written out by hand.
   EXPECT_EQ(areaInfo(1).base, 0.1);
   EXPECT_EQ(areaInfo(15).base, 1620);
   EXPECT_EQ(areaInfo(15).factor, 1.05);

@@ -218,12 +218,12 @@ struct Running {
 
 // --- Variants ------------------------------------------------------------------------------
 
-std::string parseSweep(const std::string& spec, SweepAxis& out) {
-  const size_t eq = spec.find('=');
-  if (eq == std::string::npos || eq == 0) return "--sweep wants KEY=FROM:TO:STEP or KEY=V1,V2,..., got '" + spec + "'";
-  out.key = trim(spec.substr(0, eq));
+std::string parseSweep(const std::string& arg, SweepAxis& out) {
+  const size_t eq = arg.find('=');
+  if (eq == std::string::npos || eq == 0) return "--sweep wants KEY=FROM:TO:STEP or KEY=V1,V2,..., got '" + arg + "'";
+  out.key = trim(arg.substr(0, eq));
   out.values.clear();
-  const std::string values = spec.substr(eq + 1);
+  const std::string values = arg.substr(eq + 1);
   const auto colon = split(values, ':');
   if (colon.size() == 3) {
     double lo = 0, hi = 0, step = 0;

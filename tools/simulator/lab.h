@@ -23,7 +23,7 @@ struct SweepAxis {
 
 // "levelGrowth=1.05:1.20:0.05" (from, to, step; both ends included) or "online=on,off" (a
 // list). Returns an error message, or "".
-std::string parseSweep(const std::string& spec, SweepAxis& out);
+std::string parseSweep(const std::string& arg, SweepAxis& out);
 
 // Sets a key of a variant: a balance key or a player setting. Error message or "".
 std::string applySetting(Balance& balance, SimOptions& options, const std::string& key, const std::string& value);
