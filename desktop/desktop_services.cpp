@@ -112,10 +112,21 @@ void DesktopServices::raise(Service service, const std::string& code) {
 }
 
 void DesktopServices::showExitConfirm() {
-  if (exit_.get()) return;  // already asking
+  // The back key again while asking takes the question away, as 取消 does.
+  if (exit_.get()) {
+    closeExitConfirm(false);
+    return;
+  }
   ExitConfirm& dialog = present(std::make_unique<ExitConfirm>(), exit_);
   dialog.confirmed.attach(handlers_, "exitConfirmed", [this] { closeExitConfirm(true); });
   dialog.cancelled.attach(handlers_, "exitCancelled", [this] { closeExitConfirm(false); });
+  // Enter answers 确定 while the question stands; the handler goes with the panel.
+  stage_.keyDown.attach(dialog, "exitKeys", [this](KeyEvent& ev) {
+    if (ev.key != Key::Enter || !exit_.get()) return;
+    ev.defaultPrevented = true;
+    ev.propagationStopped = true;
+    closeExitConfirm(true);
+  });
 }
 
 void DesktopServices::closeExitConfirm(bool confirmed) {

@@ -19,7 +19,7 @@ namespace zoo {
 
 class Timer;
 
-enum class Key { Back, Left, Right, Other };
+enum class Key { Back, Left, Right, Enter, Other };
 
 struct KeyEvent {
   Key key = Key::Other;

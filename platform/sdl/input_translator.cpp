@@ -98,6 +98,8 @@ InputTranslator::Action InputTranslator::handle(const SDL_Event& e) {
         case SDL_SCANCODE_AC_BACK: stage_.key(Key::Back); break;
         case SDL_SCANCODE_LEFT: stage_.key(Key::Left); break;
         case SDL_SCANCODE_RIGHT: stage_.key(Key::Right); break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: stage_.key(Key::Enter); break;
         case SDL_SCANCODE_F12: return Action::Screenshot;
         default: break;
       }
