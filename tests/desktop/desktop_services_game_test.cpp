@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "app/app_root.h"
 #include "build_settings.h"
@@ -55,10 +56,52 @@ TEST(DesktopServicesGameTest, StartUpShowsSplashThenBannerAndBackKeyAsksBeforeLe
   EXPECT_FALSE(w.app.exited());
 
   EXPECT_TRUE(w.stage.doKey(Key::Back));
-  EXPECT_TRUE(w.stage.doKey(Key::Back));
   ASSERT_NE(desk.exitConfirm(), nullptr);
   ASSERT_TRUE(w.stage.tapObject(*desk.exitConfirm()->okBtn));
   EXPECT_TRUE(w.app.exited());
+}
+
+// The exit question from the keyboard, through the back key's own path (Escape is the back
+// key on the desktop): a second back takes it away, Enter confirms it.
+TEST(DesktopServicesGameTest, ExitQuestionAnswersTheKeys) {
+  struct Case {
+    const char* what;
+    std::vector<Key> keys;  // after the first back key has brought the question up
+    bool asking;            // the question still stands afterwards
+    bool exited;
+  };
+  const Case cases[] = {
+      {"a second back closes it", {Key::Back}, false, false},
+      {"a third back asks again", {Key::Back, Key::Back}, true, false},
+      {"enter confirms", {Key::Enter}, false, true},
+      {"arrows leave it alone", {Key::Left, Key::Right}, true, false},
+      {"back, then back and enter", {Key::Back, Key::Back, Key::Enter}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessWorld w{settings::kAppId};
+    DesktopServices desk{w.stage, settings::kUnionExtensionId, settings::kAdExtensionId, settings::kAppTitle};
+    RunningApp app(w, desk);
+    w.seconds(2.5);
+    EXPECT_TRUE(w.stage.doKey(Key::Back));
+    ASSERT_NE(desk.exitConfirm(), nullptr);
+    for (Key k : c.keys) {
+      w.stage.doKey(k);
+      w.frames(1);
+    }
+    EXPECT_EQ(desk.exitConfirm() != nullptr, c.asking);
+    EXPECT_EQ(w.stage.modal, c.asking);
+    EXPECT_EQ(w.app.exited(), c.exited);
+  }
+  // Enter with no question standing does nothing of its own.
+  HeadlessWorld w{settings::kAppId};
+  DesktopServices desk{w.stage, settings::kUnionExtensionId, settings::kAdExtensionId, settings::kAppTitle};
+  RunningApp app(w, desk);
+  w.seconds(2.5);
+  EXPECT_FALSE(w.stage.doKey(Key::Enter));
+  w.seconds(1);
+  EXPECT_EQ(desk.exitConfirm(), nullptr);
+  EXPECT_FALSE(w.app.exited());
 }
 
 TEST(DesktopServicesGameTest, WithoutAnyExtensionTheGameStartsTheSame) {
