@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kPercent = "%";
 constexpr const char* kTimes = "×";
 constexpr const char* kRateUnit = "人/秒";
-constexpr double kGainSize = 54;
+constexpr double kGainSize = 60;
 constexpr Color kGainColor = 0xffe14dff;
 constexpr double kBonusSize = 44;
 constexpr Color kBonusColor = 0xffe14dff;

@@ -138,6 +138,9 @@ void NavBar::updateLooks() {
   guideRing_->radius = guideRing_->h / 2;
   guideArrow_->x = (x0 + x1) / 2 - ox - guideArrow_->w / 2;
   guideArrow_->y = y0 - oy - pad - guideArrow_->h - 4 + 10 * beat;
+  // In a window the line above the buy button is the level or the price's meaning: the ring
+  // alone points there, so that nothing stands over those words.
+  guideArrow_->visible = target->name != "bayBtn";
   guide_->visible = true;
 }
 

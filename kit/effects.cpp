@@ -16,8 +16,8 @@ namespace zoo::fx {
 namespace {
 
 constexpr double kCoinSize = 46, kCoinArriveSize = 30;
-constexpr double kBurstRadius = 70;
-constexpr double kBurstFanDegrees = 28;
+constexpr double kBurstRadius = 110;
+constexpr double kBurstFanDegrees = 30;
 constexpr double kFloatRise = 70;
 constexpr double kTextBoxW = 420;
 constexpr Color kTextOutline = 0x3a2a1add;
@@ -125,7 +125,8 @@ void coinBurst(DisplayObject& layer, double fromX, double fromY, double toX, dou
       // Out along a fan first, then in to the target: a curve through a control point.
       const double angle = (-90 + (i - (coins - 1) / 2.0) * kBurstFanDegrees) * std::numbers::pi / 180;
       const double cx = ax + std::cos(angle) * kBurstRadius * 2, cy = ay + std::sin(angle) * kBurstRadius * 2;
-      const double e = smooth(clamp01(u));
+      // Quick out of the price, quicker still into the read-out.
+      const double e = clamp01(u) * (0.6 + 0.4 * clamp01(u));
       c->x = (1 - e) * (1 - e) * ax + 2 * e * (1 - e) * cx + e * e * bx;
       c->y = (1 - e) * (1 - e) * ay + 2 * e * (1 - e) * cy + e * e * by;
       c->w = c->h = kCoinSize + (kCoinArriveSize - kCoinSize) * e;

@@ -13,8 +13,8 @@
 namespace zoo::fx {
 
 // Lengths, in frames.
-inline constexpr int kBurstStagger = 2;   // between two coins of a burst
-inline constexpr int kBurstFlight = 18;   // one coin, from the source to the target
+inline constexpr int kBurstStagger = 1;   // between two coins of a burst
+inline constexpr int kBurstFlight = 16;   // one coin, from the source to the target
 inline constexpr int kFloatFrames = 40;   // a floating gain
 inline constexpr int kFlyFrames = 34;     // a text flying into place
 inline constexpr int kPopFrames = 10;     // a swell
