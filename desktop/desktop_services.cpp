@@ -112,20 +112,18 @@ void DesktopServices::raise(Service service, const std::string& code) {
 }
 
 void DesktopServices::showExitConfirm() {
-  // The back key again while asking takes the question away, as 取消 does.
-  if (exit_.get()) {
-    closeExitConfirm(false);
-    return;
-  }
+  if (exit_.get()) return;  // already asking
   ExitConfirm& dialog = present(std::make_unique<ExitConfirm>(), exit_);
   dialog.confirmed.attach(handlers_, "exitConfirmed", [this] { closeExitConfirm(true); });
   dialog.cancelled.attach(handlers_, "exitCancelled", [this] { closeExitConfirm(false); });
-  // Enter answers 确定 while the question stands; the handler goes with the panel.
+  // While the question stands, Enter answers 确定 and the back key (Escape on a keyboard)
+  // again answers 取消. Attached now, the handler first hears the key after the one that
+  // asked; it goes with the panel.
   stage_.keyDown.attach(dialog, "exitKeys", [this](KeyEvent& ev) {
-    if (ev.key != Key::Enter || !exit_.get()) return;
+    if (!exit_.get() || (ev.key != Key::Enter && ev.key != Key::Back)) return;
     ev.defaultPrevented = true;
     ev.propagationStopped = true;
-    closeExitConfirm(true);
+    closeExitConfirm(ev.key == Key::Enter);
   });
 }
 
