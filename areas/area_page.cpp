@@ -23,6 +23,15 @@ constexpr int kSecondLook = 2;  // the state of an animal's zm that shows its up
 constexpr double kAnimalStartX = 300;
 constexpr double kAnimalStartY = 460;
 constexpr const char* kRateUnit = "人/秒";
+// Our own captions use the words of the windows they open: 集客力 is sold by 升级, a tier
+// (等级) by the tier button, and a locked area's first animal by 动物追加.
+constexpr const char* kLevupCaption = "升级 ▲";
+constexpr const char* kBerupCaption = "等级 ▲";
+constexpr const char* kTuikaCaption = "动物追加";
+constexpr const char* kTuikaHint = "买下第一只动物，开放这片园区！";
+constexpr const char* kLevelWord = "集客力";
+constexpr const char* kCoinUnit = "金币";
+constexpr const char* kAffordMark = "!";
 constexpr const char* kFrameKey = "displayListDepthOrder";
 constexpr const char* kLevupKey = "levupBtnClick";
 constexpr const char* kBerupKey = "berupBtnClick";
@@ -41,7 +50,47 @@ constexpr int kCrowdStates = 10;
 constexpr double kButtonY = 680, kButtonW = 262, kButtonH = 104;
 constexpr double kLevupX = 42, kBerupX = 336;
 constexpr double kTuikaX = 110, kTuikaY = 672, kTuikaW = 420, kTuikaH = 124;
+// The tags on the buttons: the level above 升级, the prices and the tier's condition below.
+constexpr double kTagH = 40, kTagGap = 12, kLevelTagW = 170, kLevelTagH = 36;
+constexpr double kMarkSize = 46;
 }  // namespace layout
+
+constexpr Color kTagFill = 0x3a2a1acc;
+constexpr Color kTagText = 0xffe9a8ff;
+constexpr Color kMarkRed = 0xe8402eff;
+
+// A dark pill with a light text, w x h, top-left at (x, y).
+Text* addTag(DisplayObject& parent, double x, double y, double w, double h, double size) {
+  auto tag = std::make_unique<DisplayObject>();
+  tag->x = x;
+  tag->y = y;
+  auto pill = std::make_unique<Shape>(w, h, kTagFill, h / 2);
+  pill->stroke = 0xffffff66;
+  pill->strokeWidth = 2;
+  tag->addChild(std::move(pill));
+  auto t = ui::makeText({}, "", 8, 0, w - 16, h, size, kTagText);
+  Text* text = &tag->add(std::move(t));
+  tag->setHitArea(Rect{});
+  parent.addChild(std::move(tag));
+  return text;
+}
+
+// The mark that says "you can afford this": a red dot with "!" on the button's corner.
+DisplayObject* addAffordMark(DisplayObject& button, double x, double y) {
+  using namespace layout;
+  auto mark = std::make_unique<DisplayObject>();
+  mark->x = x;
+  mark->y = y;
+  auto dot = std::make_unique<Shape>(kMarkSize, kMarkSize, kMarkRed, kMarkSize / 2);
+  dot->x = dot->y = -kMarkSize / 2;
+  dot->stroke = ui::kWhite;
+  dot->strokeWidth = 4;
+  mark->addChild(std::move(dot));
+  mark->addChild(ui::makeText({}, kAffordMark, -kMarkSize / 2, -kMarkSize / 2, kMarkSize, kMarkSize, 32, ui::kWhite));
+  mark->setHitArea(Rect{});
+  mark->visible = false;
+  return &button.addChild(std::move(mark));
+}
 
 // People in the crowd picture, by state: one visitor at the first level, a throng at the last.
 constexpr const char* kVisitors[] = {"emoji/man",  "emoji/woman",   "emoji/boy",     "emoji/girl",   "emoji/grandma",
@@ -136,11 +185,11 @@ void AreaPage::buildLooks() {
   crowd->setHitArea(Rect{});
   kyaku = &add(std::move(crowd));
 
-  auto lev = std::make_unique<ui::PressButton>("levupBtn", "升级 ▲", kButtonW, kButtonH, ui::kAccent, 38, "emoji/person");
+  auto lev = std::make_unique<ui::PressButton>("levupBtn", kLevupCaption, kButtonW, kButtonH, ui::kAccent, 38, "emoji/person");
   lev->x = kLevupX;
   lev->y = kButtonY;
   levupBtn = &add(std::move(lev));
-  auto ber = std::make_unique<ui::PressButton>("berupBtn", "倍率 ▲", kButtonW, kButtonH, ui::kGreenButton, 38,
+  auto ber = std::make_unique<ui::PressButton>("berupBtn", kBerupCaption, kButtonW, kButtonH, ui::kGreenButton, 38,
                                                "emoji/star");
   ber->x = kBerupX;
   ber->y = kButtonY;
@@ -148,25 +197,76 @@ void AreaPage::buildLooks() {
 
   if (!info.openAtStart) {
     // The locked area: a big invitation to buy its first animal, with a hint below it.
-    auto tuika = std::make_unique<ui::PressButton>("tuikaBtn", "追加动物", kTuikaW, kTuikaH, ui::kAccent, 46,
+    auto tuika = std::make_unique<ui::PressButton>("tuikaBtn", kTuikaCaption, kTuikaW, kTuikaH, ui::kAccent, 46,
                                                    "emoji/paw");
     tuika->x = kTuikaX;
     tuika->y = kTuikaY;
     auto lock = ui::makePicture("emoji/lock", kTuikaW / 2, -260, 150, 150, "lock");
     lock->alpha = 0.9;
     tuika->addChild(std::move(lock));
-    auto hint = ui::makeText("hint", "买下第一只动物，开放这片园区！", -60, kTuikaH + 18, kTuikaW + 120, 44, 28,
+    auto hint = ui::makeText("hint", kTuikaHint, -60, kTuikaH + 18, kTuikaW + 120, 44, 28,
                              ui::kWhite);
     hint->outline = 0x00000088;
     hint->outlineWidth = 3;
     tuika->addChild(std::move(hint));
     tuikaBtn = &add(std::move(tuika));
   }
+  buildHints();
 
   // The celebration plays over the page, and a window opened meanwhile stands above it.
   winTwitte = &add(std::make_unique<TierUpEffect>(rt_, *this));
   winLev = &add(std::make_unique<LevelUpWindow>(rt_, *this));
   winBer = &add(std::make_unique<TierWindow>(rt_, *this));
+}
+
+void AreaPage::buildHints() {
+  using namespace layout;
+  // On the buttons, so that they hide with them while a window is open.
+  hints_.level = addTag(*levupBtn, (kButtonW - kLevelTagW) / 2, -kLevelTagH / 2 - 4, kLevelTagW, kLevelTagH, 24);
+  hints_.levelPrice = addTag(*levupBtn, 0, kButtonH + kTagGap, kButtonW, kTagH, 26);
+  hints_.levelMark = addAffordMark(*levupBtn, kButtonW - 8, 4);
+  hints_.tierNote = addTag(*berupBtn, 0, kButtonH + kTagGap, kButtonW, kTagH, 26);
+  hints_.tierMark = addAffordMark(*berupBtn, kButtonW - 8, 4);
+  if (tuikaBtn) {
+    hints_.openPrice = addTag(*tuikaBtn, (kTuikaW - 220) / 2, -kTagH / 2 - 4, 220, kTagH, 28);
+    hints_.openMark = addAffordMark(*tuikaBtn, kTuikaW - 10, 6);
+  }
+}
+
+void AreaPage::refreshHints() {
+  const double coins = game_.coin;
+  // A gentle beat, the same on every mark, so that they read as one kind of sign.
+  const double beat = 1 + 0.08 * std::sin(static_cast<double>(rt_.stage.frame()) * 0.18);
+  auto mark = [beat](DisplayObject* m, bool on) {
+    if (!m) return;
+    m->visible = on;
+    m->scaleX = m->scaleY = on ? beat : 1;
+  };
+  if (levupBtn->visible) {
+    const double price = winLev->nextPrice(so);
+    hints_.level->text = kLevelWord + std::to_string(aniLv);
+    hints_.levelPrice->text = formatThousands(numberText(price)) + kCoinUnit;
+    mark(hints_.levelMark, coins >= price);
+  }
+  if (berupBtn->visible) {
+    const int step = winBer->currentStep();
+    bool affordable = false;
+    if (step < 0) {
+      hints_.tierNote->text = info.maxTitle;
+    } else if (winBer->lockedByLevel(step)) {
+      hints_.tierNote->text = kLevelWord + std::to_string(tierStepLevel(step)) + info.unlockWording;
+    } else {
+      const double price = winBer->stepPrice(step);
+      hints_.tierNote->text = formatThousands(numberText(price)) + kCoinUnit;
+      affordable = coins >= price;
+    }
+    mark(hints_.tierMark, affordable);
+  }
+  if (tuikaBtn && tuikaBtn->visible) {
+    const double price = winBer->stepPrice(0);
+    hints_.openPrice->text = formatThousands(numberText(price)) + kCoinUnit;
+    mark(hints_.openMark, coins >= price);
+  }
 }
 
 void AreaPage::onEnterState(int state) {
@@ -285,6 +385,7 @@ void AreaPage::displayListDepthOrder() {
   for (size_t i = 0; i < n; ++i) setChildIndex(*sorted[i], static_cast<int>(i));
   setChildIndex(*gauge, 0);
   setChildIndex(*gg, 0);
+  refreshHints();
 }
 
 void AreaPage::levupBtnClick() {

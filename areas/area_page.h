@@ -19,6 +19,7 @@ class TierWindow;
 class TierUpEffect;
 class Wanderer;
 class Text;
+class DisplayObject;
 namespace ui {
 class PressButton;
 }
@@ -78,6 +79,19 @@ class AreaPage : public Clip {
  private:
   void start();
   void buildLooks();
+  // What the page tells at a glance: the level, the next prices or the tier's condition,
+  // and a mark on each button whose purchase the coins cover. Refreshed every frame.
+  void buildHints();
+  void refreshHints();
+  struct Hints {
+    Text* level = nullptr;
+    Text* levelPrice = nullptr;
+    Text* tierNote = nullptr;
+    Text* openPrice = nullptr;
+    DisplayObject* levelMark = nullptr;
+    DisplayObject* tierMark = nullptr;
+    DisplayObject* openMark = nullptr;
+  } hints_;
   void showAnimals();
   void showAnimal(int i);
   void attachPageHandlers();

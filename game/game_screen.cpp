@@ -221,9 +221,13 @@ void GameScreen::Keisan() {
     return;
   }
   if (parentObject->cm) {
-    parentObject->cm->setMessage(addgset > 0 ? "欢迎回来！离开期间来了" + formatThousands(numberText(addgset)) + "人\n获得" +
-                                                   formatThousands(numberText(kCoinsPerVisitor * addgset)) + "金币"
-                                             : std::string("欢迎回来！\n动物们都在等你呢"));
+    if (addgset > 0) {
+      // The coins count up as the message comes into view.
+      parentObject->cm->setMessage("欢迎回来！离开期间来了" + formatThousands(numberText(addgset)) + "人\n获得",
+                                   kCoinsPerVisitor * addgset, "金币");
+    } else {
+      parentObject->cm->setMessage("欢迎回来！\n动物们都在等你呢");
+    }
     parentObject->cm->gotoAndStop(2);
   }
 }
@@ -432,6 +436,7 @@ void GameScreen::homeBtnClick() {
   so.writeReal("coin", coin);
   so.writeReal("videocdtime", t);
   so.flush();
+  st->bonusCredited(kVideoBonus);
   // The last step would ask this screen to play on from a state named "game"; the screen has
   // no such state, so it is left out: the coins, the record and the button are settled.
 }

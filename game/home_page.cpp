@@ -7,6 +7,7 @@
 #include "areas/tier_up_effect.h"
 #include "game/game_screen.h"
 #include "game/mute_toggle.h"
+#include "kit/effects.h"
 #include "kit/number_text.h"
 #include "kit/ui.h"
 
@@ -14,6 +15,8 @@ namespace zoo {
 
 namespace {
 constexpr double kGoal = GameScreen::kGoal;
+// Taps land a finger's width round the small round buttons.
+constexpr double kBadgeHit = 104, kHelpHit = 76;
 
 // One crowd of visitors: (picture, x, y, size) rows.
 struct Person {
@@ -137,11 +140,13 @@ void HomePage::buildLooks() {
   secTextField = &add(ui::makeText("secTextField", "", 180, 558, 280, 50, 30, ui::kAccentDark));
 
   // Badges of the five first areas along the bottom, a small map of the zoo.
+  // Each badge leads to its area's page.
   for (int n = 1; n <= 5; ++n) {
     auto badge = std::make_unique<TierBadge>(rt_, n);
     badge->x = 96 + (n - 1) * 112;
     badge->y = 812;
-    addChild(std::move(badge));
+    badge->setHitArea(Rect{-kBadgeHit / 2, -kBadgeHit / 2, kBadgeHit, kBadgeHit});
+    badges_[static_cast<size_t>(n - 1)] = &add(std::move(badge));
   }
 
   auto mute = std::make_unique<MuteToggle>(rt_);
@@ -151,6 +156,7 @@ void HomePage::buildLooks() {
   auto help = std::make_unique<ui::PressButton>("help_btn", "emoji/question", 60, 60);
   help->x = 128;
   help->y = 42;
+  help->setHitArea(Rect{-kHelpHit / 2, -kHelpHit / 2, kHelpHit, kHelpHit});
   help_btn = &add(std::move(help));
 }
 
@@ -165,11 +171,23 @@ void HomePage::onEnterState(int state) {
 void HomePage::Pause() {
   rt_.stage.enterFrame.detach(*this, "readOut");
   mon->click.detach(*this, "monClick");
+  for (TierBadge* b : badges_) b->click.detach(*this, "badgeClick");
 }
 
 void HomePage::unPause() {
   rt_.stage.enterFrame.attach(*this, "readOut", [this] { readOut(); });
   mon->click.attach(*this, "monClick", [this] { monClick(); });
+  for (size_t i = 0; i < badges_.size(); ++i)
+    badges_[i]->click.attach(*this, "badgeClick", [this, i] { badgeClick(static_cast<int>(i) + 1); });
+}
+
+void HomePage::badgeClick(int area) {
+  ui::playClickSound(rt_);
+  fx::pop(*badges_[static_cast<size_t>(area - 1)]);
+  // The same requests as the arrows make, one page at a time: the carousel glides there.
+  const int target = area + 1;
+  while (game_.p < target) game_.nextPage();
+  while (game_.p > target) game_.previousPage();
 }
 
 void HomePage::monClick() {

@@ -154,7 +154,7 @@ bool HeadlessDriver::runLine(const std::string& line, std::string& error) {
     world_.stage.doKey(Key::Back);
   } else if (cmd == "key") {
     if (!needArgs(1, "left|right|back")) return false;
-    world_.stage.doKey(w[1] == "left" ? Key::Left : w[1] == "right" ? Key::Right : w[1] == "back" ? Key::Back : Key::Other);
+    world_.stage.doKey(w[1] == "left" ? Key::Left : w[1] == "right" ? Key::Right : w[1] == "back" ? Key::Back : w[1] == "enter" ? Key::Enter : Key::Other);
   } else if (cmd == "deactivate") {
     world_.stage.deactivate.emit();
   } else if (cmd == "activate") {
