@@ -12,7 +12,7 @@
 #include "app/app_root.h"
 #include "build_settings.h"
 #include "game/game_screen.h"
-#include "kit/number_text.h"
+#include "engine/json_writer.h"
 #include "program/save_tool.h"
 
 namespace zoo {
@@ -34,29 +34,6 @@ bool number(const std::string& s, double& out) {
   return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
 }
 
-std::string jsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
-std::string jsonNumber(double v) { return std::isfinite(v) ? numberText(v) : "null"; }
-
 const char* kindName(DisplayObject::Kind k) {
   switch (k) {
     case DisplayObject::Kind::Clip: return "clip";
@@ -67,21 +44,20 @@ const char* kindName(DisplayObject::Kind k) {
   }
 }
 
-void dumpTree(const DisplayObject& node, const std::string& path, bool& first, std::ostream& out) {
+void dumpTree(const DisplayObject& node, const std::string& path, JsonWriter& json) {
   const bool named = !node.name.empty();
   const bool interesting = named && (node.kind() == DisplayObject::Kind::Clip || node.kind() == DisplayObject::Kind::Text ||
                                      node.hasHitArea());
   if (interesting) {
-    out << (first ? "\n    " : ",\n    ") << "{\"path\": " << jsonString(path) << ", \"kind\": \"" << kindName(node.kind())
-        << "\", \"visible\": " << (node.visible ? "true" : "false") << ", \"onScreen\": " << (node.onScreen() ? "true" : "false")
-        << ", \"x\": " << jsonNumber(node.x) << ", \"y\": " << jsonNumber(node.y);
+    json.beginObject().key("path").string(path).key("kind").string(kindName(node.kind()));
+    json.key("visible").boolean(node.visible).key("onScreen").boolean(node.onScreen());
+    json.key("x").number(node.x).key("y").number(node.y);
     if (node.kind() == DisplayObject::Kind::Clip) {
       const auto& c = static_cast<const Clip&>(node);
-      out << ", \"state\": " << c.currentState() << ", \"label\": " << jsonString(c.currentLabel());
+      json.key("state").integer(c.currentState()).key("label").string(c.currentLabel());
     }
-    if (node.kind() == DisplayObject::Kind::Text) out << ", \"text\": " << jsonString(static_cast<const Text&>(node).text);
-    out << "}";
-    first = false;
+    if (node.kind() == DisplayObject::Kind::Text) json.key("text").string(static_cast<const Text&>(node).text);
+    json.endObject();
   }
   for (int i = 0; i < node.numChildren(); ++i) {
     const DisplayObject& ch = *node.childAt(i);
@@ -89,7 +65,7 @@ void dumpTree(const DisplayObject& node, const std::string& path, bool& first, s
     std::string childPath = path + ".";
     if (ch.name.empty()) childPath.append("#").append(std::to_string(i));
     else childPath.append(ch.name);
-    dumpTree(ch, childPath, first, out);
+    dumpTree(ch, childPath, json);
   }
 }
 }  // namespace
@@ -231,35 +207,22 @@ bool HeadlessDriver::runScript(std::istream& in, ScriptError& err) {
 }
 
 void HeadlessDriver::dump(std::ostream& out) const {
-  out << "{\n  \"rootState\": " << jsonString(root_.currentLabel()) << ",\n  \"frame\": " << world_.stage.frame()
-      << ",\n  \"wallMs\": " << jsonNumber(world_.clock.wallMs()) << ",\n  \"volume\": " << jsonNumber(world_.sound.volume())
-      << ",\n  \"appExited\": " << (world_.app.exited() ? "true" : "false");
+  JsonWriter json(JsonWriter::Layout::Readable);
+  json.beginObject(true).key("rootState").string(root_.currentLabel()).key("frame").integer(world_.stage.frame());
+  json.key("wallMs").number(world_.clock.wallMs()).key("volume").number(world_.sound.volume());
+  json.key("appExited").boolean(world_.app.exited());
   if (auto* g = dynamic_cast<GameScreen*>(root_.screen())) {
-    out << ",\n  \"game\": {\"count\": " << jsonNumber(g->count) << ", \"gest\": " << jsonNumber(g->gest)
-        << ", \"coin\": " << jsonNumber(g->coin) << ", \"megest\": " << jsonNumber(g->megest) << ", \"ki\": " << g->ki
-        << ", \"cflag\": " << (g->cflag ? "true" : "false") << ", \"p\": " << g->p
-        << ", \"videobtnisok\": " << (g->videobtnisok ? "true" : "false") << "}";
+    json.key("game").beginObject().key("count").number(g->count).key("gest").number(g->gest);
+    json.key("coin").number(g->coin).key("megest").number(g->megest).key("ki").integer(g->ki);
+    json.key("cflag").boolean(g->cflag).key("p").integer(g->p).key("videobtnisok").boolean(g->videobtnisok);
+    json.endObject();
   }
-  out << ",\n  \"objects\": [";
-  bool first = true;
-  dumpTree(root_, "root", first, out);
-  out << "\n  ],\n  \"save\": {";
-  KeyValueStore& rec = world_.record();
-  bool firstKey = true;
-  for (const auto& k : rec.keys()) {
-    auto v = rec.get(k);
-    if (!v) continue;
-    out << (firstKey ? "\n    " : ",\n    ") << jsonString(k) << ": ";
-    if (std::holds_alternative<bool>(*v)) {
-      out << (std::get<bool>(*v) ? "true" : "false");
-    } else if (std::holds_alternative<std::int64_t>(*v)) {
-      out << std::get<std::int64_t>(*v);
-    } else {
-      out << jsonNumber(std::get<double>(*v));
-    }
-    firstKey = false;
-  }
-  out << "\n  }\n}\n";
+  json.key("objects").beginArray(true);
+  dumpTree(root_, "root", json);
+  json.endArray();
+  json.key("save").record(world_.record(), true);
+  json.endObject();
+  out << json.text() << "\n";
 }
 
 }  // namespace zoo
