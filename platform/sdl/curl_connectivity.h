@@ -21,7 +21,8 @@ class CurlConnectivity : public ConnectivityFactory {
   static constexpr const char* kUserAgent = "SevenDayZoo";
 
   // The stage must outlive every monitor made here (a monitor's end joins its thread).
-  explicit CurlConnectivity(Stage& stage, double periodMs = kDefaultPeriodMs);
+  // Offline, a monitor never probes: it reports "not reachable" at start and every period.
+  explicit CurlConnectivity(Stage& stage, double periodMs = kDefaultPeriodMs, bool offline = false);
 
   // A monitor of url; it probes only once started.
   std::unique_ptr<ConnectivityMonitor> create(std::string_view url) override;
@@ -33,6 +34,7 @@ class CurlConnectivity : public ConnectivityFactory {
  private:
   Stage& stage_;
   double periodMs_;
+  bool offline_;
 };
 
 }  // namespace zoo

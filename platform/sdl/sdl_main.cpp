@@ -46,7 +46,7 @@ int runWindow(const WindowLaunch& launch, const SessionFactory& buildGame) {
 
   FileStoreProvider stores(saveDir);
   Stage stage(window.clock());
-  CurlConnectivity connectivity(stage);
+  CurlConnectivity connectivity(stage, CurlConnectivity::kDefaultPeriodMs, launch.offline);
   std::unique_ptr<Session> game =
       buildGame(PlatformParts{stage, window.clock(), window.random(), window.sound(), stores, connectivity, window.app()});
 

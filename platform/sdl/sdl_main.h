@@ -15,6 +15,7 @@ struct WindowLaunch {
   double scale = 0;     // window size in stage units; 0: fit the display
   std::string assetsDir;
   std::string saveDir;  // empty: the player's default save directory
+  bool offline = false; // no probe: the connectivity monitor reports "not reachable"
 };
 
 // Opens the window with the real clock, sound, file store and connectivity probe, has buildGame
