@@ -13,7 +13,7 @@ namespace zoo {
 
 namespace {
 
-using Group = OptionSpec::Group;
+using Group = CommandOption::Group;
 
 constexpr double kMaxScale = 8;
 constexpr long long kMaxFps = 240;
@@ -29,6 +29,16 @@ bool path(const char* option, const std::string& v, std::string& out, std::strin
   return true;
 }
 
+// A whole-number value from min to max ("--fps needs a whole number of frames a second from 1
+// to 240, got '0'").
+bool whole(const char* option, const char* what, const std::string& v, long long min, long long max, long long& out,
+           std::string& error) {
+  if (parseWhole(v, min, max, out)) return true;
+  error = std::string("--") + option + " needs a whole number" + what + " from " + std::to_string(min) + " to " +
+          std::to_string(max) + ", got " + quotedPrefix(v);
+  return false;
+}
+
 bool flag(bool& target) {
   target = true;
   return true;
@@ -38,8 +48,8 @@ bool flag(bool& target) {
 
 int Options::frameRate() const { return fps > 0 ? fps : settings::kFrameRate; }
 
-const std::vector<OptionSpec>& optionTable() {
-  static const std::vector<OptionSpec> table = {
+const std::vector<CommandOption>& optionTable() {
+  static const std::vector<CommandOption> table = {
       {"fullscreen", nullptr, Group::Play, "start in full screen",
        [](Options& o, const std::string&, std::string&) { return flag(o.fullscreen); }},
       {"scale", "F", Group::Play, "window size as F times 640x960 (default: fit the screen)",
@@ -80,11 +90,7 @@ const std::vector<OptionSpec>& optionTable() {
       {"frames", "N", Group::Headless, "run N frames (after the script)",
        [](Options& o, const std::string& v, std::string& error) {
          long long n = 0;
-         if (!parseWhole(v, 0, kMaxFrames, n)) {
-           error = "--frames needs a whole number of frames from 0 to " + std::to_string(kMaxFrames) + ", got " +
-                   quotedPrefix(v);
-           return false;
-         }
+         if (!whole("frames", " of frames", v, 0, kMaxFrames, n, error)) return false;
          o.frames = n;
          return true;
        }},
@@ -102,11 +108,7 @@ const std::vector<OptionSpec>& optionTable() {
       {"fps", "N", Group::Headless, "virtual frames a second (default: the build's frame rate)",
        [](Options& o, const std::string& v, std::string& error) {
          long long n = 0;
-         if (!parseWhole(v, 1, kMaxFps, n)) {
-           error = "--fps needs a whole number of frames a second from 1 to " + std::to_string(kMaxFps) + ", got " +
-                   quotedPrefix(v);
-           return false;
-         }
+         if (!whole("fps", " of frames a second", v, 1, kMaxFps, n, error)) return false;
          o.fps = static_cast<int>(n);
          return true;
        }},
@@ -119,10 +121,7 @@ const std::vector<OptionSpec>& optionTable() {
       {"seed", "N", Group::Headless, "seed of the random source (default 1)",
        [](Options& o, const std::string& v, std::string& error) {
          long long n = 0;
-         if (!parseWhole(v, 0, LLONG_MAX, n)) {
-           error = "--seed needs a whole number from 0 to " + std::to_string(LLONG_MAX) + ", got " + quotedPrefix(v);
-           return false;
-         }
+         if (!whole("seed", "", v, 0, LLONG_MAX, n, error)) return false;
          o.seed = static_cast<unsigned long long>(n);
          return true;
        }},
@@ -161,12 +160,12 @@ std::string usageText() {
   for (const auto& g : groups) {
     out += "\n";
     out += g.title;
-    for (const OptionSpec& spec : optionTable()) {
-      if (spec.group != g.group) continue;
-      std::string form = std::string("--") + spec.name;
-      if (spec.value) form.append(" ").append(spec.value);
+    for (const CommandOption& option : optionTable()) {
+      if (option.group != g.group) continue;
+      std::string form = std::string("--") + option.name;
+      if (option.value) form.append(" ").append(option.value);
       form.resize(std::max(kColumn, form.size() + 2), ' ');
-      out += "  " + form + spec.help + "\n";
+      out += "  " + form + option.help + "\n";
     }
   }
   out +=
@@ -187,8 +186,8 @@ namespace {
 // The table's options that a shortened name (what stands between "--" and any "=") fits.
 std::vector<std::string> optionsStartingWith(const std::string& prefix) {
   std::vector<std::string> out;
-  for (const OptionSpec& spec : optionTable())
-    if (std::strncmp(spec.name, prefix.c_str(), prefix.size()) == 0) out.push_back(std::string("--") + spec.name);
+  for (const CommandOption& option : optionTable())
+    if (std::strncmp(option.name, prefix.c_str(), prefix.size()) == 0) out.push_back(std::string("--") + option.name);
   return out;
 }
 
@@ -245,8 +244,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       res.error = badOption(arg, optopt);
       return res;
     } else {
-      const OptionSpec& spec = table[static_cast<size_t>(c - 256)];
-      if (!spec.apply(o, optarg ? std::string(optarg) : std::string(), res.error)) return res;
+      const CommandOption& option = table[static_cast<size_t>(c - 256)];
+      if (!option.apply(o, optarg ? std::string(optarg) : std::string(), res.error)) return res;
     }
   }
   if (optind < argc) {

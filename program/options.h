@@ -41,7 +41,7 @@ struct Options {
 // One option: its long name (without "--"), how its value is written (nullptr: it takes
 // none), the group of --help it is listed in, its line of help, and what it does to Options
 // (false with a message when the value does not do).
-struct OptionSpec {
+struct CommandOption {
   enum class Group { Play, Headless, SaveTool, General };
   const char* name;
   const char* value;
@@ -50,7 +50,7 @@ struct OptionSpec {
   bool (*apply)(Options& options, const std::string& value, std::string& error);
 };
 
-const std::vector<OptionSpec>& optionTable();
+const std::vector<CommandOption>& optionTable();
 
 struct ParseResult {
   Options options;

@@ -87,10 +87,10 @@ TEST(CommandLine, GoodLinesInTheirLongShortenedAndEqualsForms) {
 
 TEST(CommandLine, HelpListsEveryOptionOfTheTable) {
   const std::string help = usageText();
-  for (const OptionSpec& spec : optionTable()) {
-    std::string form = std::string("  --") + spec.name + (spec.value ? std::string(" ") + spec.value : "");
-    EXPECT_NE(help.find(form + "  "), std::string::npos) << spec.name;
-    EXPECT_NE(help.find(spec.help), std::string::npos) << spec.name;
+  for (const CommandOption& option : optionTable()) {
+    std::string form = std::string("  --") + option.name + (option.value ? std::string(" ") + option.value : "");
+    EXPECT_NE(help.find(form + "  "), std::string::npos) << option.name;
+    EXPECT_NE(help.find(option.help), std::string::npos) << option.name;
   }
 }
 

@@ -51,8 +51,8 @@ std::string readDoc() {
 
 TEST(Docs, TheOptionTableMatchesTheParsersTable) {
   std::set<std::string> code;
-  for (const OptionSpec& spec : optionTable())
-    code.insert(std::string("--") + spec.name + (spec.value ? std::string(" ") + spec.value : ""));
+  for (const CommandOption& option : optionTable())
+    code.insert(std::string("--") + option.name + (option.value ? std::string(" ") + option.value : ""));
   const std::set<std::string> doc = firstCellForms(readDoc(), "option");
   ASSERT_FALSE(doc.empty()) << "no option table in the doc";
   for (const auto& form : code) EXPECT_TRUE(doc.count(form)) << form << " is not in docs/headless-driver.md";
