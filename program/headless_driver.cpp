@@ -26,8 +26,6 @@ std::vector<std::string> words(const std::string& line) {
   return out;
 }
 
-bool number(const std::string& s, double& out) { return parseReal(s, out); }
-
 // "takes X Y, or PATH"
 std::string usageOf(const HeadlessDriver::Command& c) {
   if (c.maxArgs == 0) return "takes nothing";
@@ -115,7 +113,7 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::commands() {
   };
   static const auto runPointer = [](HeadlessDriver& d, const Args& a, std::string& error, auto act) {
     double x = 0, y = 0;
-    if (!number(a[0], x) || !number(a[1], y)) {
+    if (!parseReal(a[0], x) || !parseReal(a[1], y)) {
       error = "needs a stage point X Y, got " + quotedPrefix(a[0] + " " + a[1]);
       return false;
     }
@@ -129,7 +127,7 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::commands() {
        [](HeadlessDriver& d, const Args& a, std::string& error) {
          double s = 0;
          const int rate = static_cast<int>(std::lround(1000.0 / d.world_.frameMs()));
-         if (!number(a[0], s) || !secondsFit(s, rate)) {
+         if (!parseReal(a[0], s) || !secondsFit(s, rate)) {
            error = "needs a number of seconds from 0 to " + std::to_string(maxSecondsAt(rate)) + ", got " + quotedPrefix(a[0]);
            return false;
          }
@@ -140,7 +138,7 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::commands() {
        [](HeadlessDriver& d, const Args& a, std::string& error) {
          double x = 0, y = 0;
          if (a.size() == 2) {
-           if (!number(a[0], x) || !number(a[1], y)) {
+           if (!parseReal(a[0], x) || !parseReal(a[1], y)) {
              error = "needs a stage point X Y, got " + quotedPrefix(a[0] + " " + a[1]);
              return false;
            }
@@ -174,7 +172,7 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::commands() {
       {"swipe", {"-1", "+1"}, 1, 1, "a whole swipe: to the next page (-1) or the previous one (+1)",
        [](HeadlessDriver& d, const Args& a, std::string& error) {
          double dir = 0;
-         if (!number(a[0], dir)) {
+         if (!parseReal(a[0], dir)) {
            error = "needs a direction, -1 or +1, got " + quotedPrefix(a[0]);
            return false;
          }
@@ -206,9 +204,9 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::commands() {
        [](HeadlessDriver& d, const Args& a, std::string& error) {
          const std::string& v = a[0];
          double ms = 0;
-         if (v.size() > 1 && v[0] == '=' && number(v.substr(1), ms)) {
+         if (v.size() > 1 && v[0] == '=' && parseReal(v.substr(1), ms)) {
            d.world_.clock.setWall(ms);
-         } else if (number(v, ms)) {
+         } else if (parseReal(v, ms)) {
            d.world_.clock.shiftWall(ms);
          } else {
            error = "bad clock value " + quotedPrefix(v);
