@@ -70,20 +70,20 @@ std::unique_ptr<WebGame>& game() {
 
 // What zooStatus() says of the game beyond the loop: the screen, and on the game screen the
 // page shown, the coins and each area's level.
-std::string gameStatus() {
+void gameStatus(JsonWriter& json) {
   WebGame* g = game().get();
-  if (!g || !g->root) return "\"screen\":null";
-  std::string out = "\"screen\":" + jsonString(g->root->currentLabel());
-  if (auto* screen = dynamic_cast<GameScreen*>(g->root->screen())) {
-    out += ",\"game\":{\"page\":" + std::to_string(screen->p) + ",\"coin\":" + jsonValue(screen->coin) +
-           ",\"gest\":" + jsonValue(screen->gest) + ",\"levels\":[";
-    for (size_t i = 0; i < screen->areas.size(); ++i) {
-      if (i) out += ",";
-      out += std::to_string(screen->areas[i] ? screen->areas[i]->aniLv : 0);
-    }
-    out += "]}";
+  json.key("screen");
+  if (!g || !g->root) {
+    json.null();
+    return;
   }
-  return out;
+  json.string(g->root->currentLabel());
+  if (auto* screen = dynamic_cast<GameScreen*>(g->root->screen())) {
+    json.key("game").beginObject().key("page").integer(screen->p).key("coin").number(screen->coin);
+    json.key("gest").number(screen->gest).key("levels").beginArray();
+    for (const auto* area : screen->areas) json.integer(area ? area->aniLv : 0);
+    json.endArray().endObject();
+  }
 }
 
 // The game has left (the player confirmed leaving): it saved on the way; end it as the desktop

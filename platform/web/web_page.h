@@ -7,8 +7,8 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 
+#include "engine/json_writer.h"
 #include "engine/platform.h"
 #include "engine/stage.h"
 
@@ -20,19 +20,12 @@ struct WebPageHooks {
   WebLoop* loop = nullptr;
   Stage* stage = nullptr;
   const KeyValueStore* record = nullptr;
-  // More members for zooStatus(): "name":value pairs without braces, or "".
-  std::function<std::string()> statusExtra;
+  // Writes more members of zooStatus()'s object, or none.
+  std::function<void(JsonWriter&)> statusExtra;
 };
 
 // The hooks the exported functions use from now on (empty ones answer {}).
 void setWebPageHooks(WebPageHooks hooks);
-
-// Text as a JSON string, quotes included.
-std::string jsonString(std::string_view text);
-// A stored value as JSON (a number that is not finite is null).
-std::string jsonValue(const StoreValue& value);
-// The whole record as a JSON object, keys in the record's order.
-std::string recordJson(const KeyValueStore& record);
 
 }  // namespace zoo
 
