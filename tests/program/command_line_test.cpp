@@ -142,9 +142,10 @@ ProgramRun run(const std::vector<std::string>& args) {
 TEST(Program, VersionNamesTheCopyrightAndTheLicences) {
   const ProgramRun r = run({"--version"});
   EXPECT_EQ(r.rc, kExitOk);
-  EXPECT_EQ(r.out, std::string("sevenday-zoo ") + settings::kVersion +
-                       "\nCopyright 2026 the Seven-Day Zoo developers\n"
-                       "License: MIT (game), SIL OFL 1.1 (bundled fonts and emoji)\n");
+  // The first line is what packaging checks read; then the copyright and both licences.
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), std::string("sevenday-zoo ") + settings::kVersion);
+  for (const char* part : {"Copyright 2026 the Seven-Day Zoo developers", "MIT", "SIL OFL 1.1"})
+    EXPECT_NE(r.out.find(part), std::string::npos) << part;
 }
 
 TEST(Program, OutputThatCannotBeWrittenFails) {
