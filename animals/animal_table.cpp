@@ -39,9 +39,18 @@ enum class Age { Adult, Young, Baby };
 
 constexpr double kAdultSize = 140, kYoungSize = 112, kBabySize = 86;
 
+// All three start at one point and walk one rectangle, so each is drawn apart from the
+// others: the young one to the left and a little behind, the baby to the right and a little
+// in front. The pen backdrops keep the floor these drawings cover clear of water and rocks.
+struct Offset {
+  double x, y;
+};
+constexpr Offset kAdultSpot{0, 0}, kYoungSpot{-90, -18}, kBabySpot{90, 14};
+
 constexpr AnimalLook animal(const char* className, const Species& s, Age age, bool tapAlwaysStops = false) {
   const double base = age == Age::Adult ? kAdultSize : (age == Age::Young ? kYoungSize : kBabySize);
   const bool adult = age == Age::Adult;
+  const Offset spot = adult ? kAdultSpot : (age == Age::Young ? kYoungSpot : kBabySpot);
   return AnimalLook{className,
                     s.picture,
                     base * s.scale,
@@ -51,7 +60,9 @@ constexpr AnimalLook animal(const char* className, const Species& s, Age age, bo
                     adult ? "emoji/exclaim" : "emoji/heart",
                     s.headX,
                     s.headY,
-                    s.feet};
+                    s.feet,
+                    spot.x,
+                    spot.y};
 }
 
 constexpr auto A = Age::Adult;

@@ -306,7 +306,7 @@ TEST_F(AnimalTest, SecondLookWearsItsDecorAndKeepsWhatTheAnimalIsDoing) {
   Wanderer& a = place("Ani3", 300, 400);
   random.script({kRight, kLevel});
   world.frames(1);
-  auto decor = [&] { return a.k1()->find("motion.body.decor"); };
+  auto decor = [&] { return a.k1()->find("motion.body.spot.decor"); };
   ASSERT_EQ(look(a), kWalkLook);
   EXPECT_EQ(decor(), nullptr);
 
@@ -318,7 +318,7 @@ TEST_F(AnimalTest, SecondLookWearsItsDecorAndKeepsWhatTheAnimalIsDoing) {
   tap(a);
   EXPECT_EQ(look(a), kReactLook);
   ASSERT_NE(reaction(a), nullptr);
-  EXPECT_NE(reaction(a)->find("body.decor"), nullptr);
+  EXPECT_NE(reaction(a)->find("body.spot.decor"), nullptr);
 }
 
 TEST(AnimalClasses, EveryClassBuildsUnderItsOwnNameWithExistingPictures) {
