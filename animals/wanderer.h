@@ -68,7 +68,8 @@ class Wanderer : public Stroller {
   // Puts the drawing, its tap area and the reaction's mark at the look's offset for the
   // current facing (inside zm a mirror would flip the offset too).
   void placeDrawing();
-  double drawShift() const { return look.drawX * zm_->scaleX; }
+  // (zm enters its first look while it is being added, before zm_ is set: facing left.)
+  double drawShift() const { return look.drawX * (zm_ ? zm_->scaleX : 1); }
 
   Clip* zm_ = nullptr;
   const char* currentLook_;  // the label k1 shows; a fresh k1 (new look of zm) starts there
