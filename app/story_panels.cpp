@@ -20,6 +20,7 @@ constexpr Color kFooterInk = 0x9a7a58ff;
 constexpr Color kOutlineDark = 0x00000088;
 constexpr double kOutlineShare = 0.09;  // outline width as a share of the text size
 constexpr double kPlateRadius = 22;
+constexpr double kPlateShadowDrop = 5;
 
 constexpr bool kMirror = true;
 
@@ -46,8 +47,8 @@ const std::vector<StoryPanel> kOpening = {
      {},
      "这天，园长把你\n叫进了办公室。"},
     {"bg/story2",
-     {{"emoji/boss", 300, 470, 250, kMirror}, {"emoji/exclaim", 470, 320, 100}},
-     {{"要关门了……", 370, 150, 230, 70, 32, ui::kInk, ui::kPanel}},
+     {{"emoji/boss-sigh", 300, 470, 250, kMirror}},
+     {{"要关门了……", 296, 150, 230, 70, 32, ui::kInk, ui::kPanel}},  // clear of the wall clock
      {},
      "园长叹了口气：\n“再没有游客，\n动物园就要关门了。”"},
     {"bg/story6",
@@ -257,6 +258,12 @@ std::unique_ptr<DisplayObject> makeLabel(const StoryLabel& l) {
     auto plate = ui::makePanel(l.w, l.h, l.plate, std::min(kPlateRadius, l.h / 2));
     plate->x = l.x;
     plate->y = l.y;
+    // A small plate (a speech bubble, a sign) casts its shadow straight down and close: the
+    // window panels' deep offset leaves it looking detached to one side.
+    if (DisplayObject* shadow = plate->numChildren() > 1 ? plate->childAt(0) : nullptr) {
+      shadow->x = 0;
+      shadow->y = kPlateShadowDrop;
+    }
     box->addChild(std::move(plate));
   }
   if (!l.text.empty()) {

@@ -152,6 +152,21 @@ void HomePage::buildLooks() {
   auto help = std::make_unique<ui::PressButton>("help_btn", "emoji/question", 60, 60);
   help->x = 128;
   help->y = 42;
+  // The same white disc as the sound toggle's, so the two read as a pair of round buttons.
+  if (DisplayObject* face = help->child("face")) {
+    constexpr double kDisc = 68, kMark = 44;
+    for (const auto& c : face->children())
+      if (c->kind() == DisplayObject::Kind::Bitmap) {
+        auto& mark = static_cast<Bitmap&>(*c);
+        mark.w = mark.h = kMark;
+      }
+    auto disc = std::make_unique<Shape>(kDisc, kDisc, 0xffffffdd, kDisc / 2);
+    disc->x = disc->y = -kDisc / 2;
+    disc->stroke = ui::kWood;
+    disc->strokeWidth = 3;
+    disc->mouseEnabled = false;
+    face->setChildIndex(face->addChild(std::move(disc)), 0);
+  }
   help_btn = &add(std::move(help));
 }
 
