@@ -46,7 +46,7 @@ constexpr double kAdultSize = 140, kYoungSize = 112, kBabySize = 86;
 struct Offset {
   double x, y;
 };
-constexpr Offset kAdultSpot{0, 0}, kYoungSpot{-90, -18}, kBabySpot{90, 14};
+constexpr Offset kAdultSpot{0, 0}, kYoungSpot{-90, -36}, kBabySpot{90, 28};
 
 constexpr AnimalLook animal(const char* className, const Species& s, Age age, bool tapAlwaysStops = false) {
   const double base = age == Age::Adult ? kAdultSize : (age == Age::Young ? kYoungSize : kBabySize);
