@@ -277,9 +277,21 @@ PEOPLE = [
 ]
 
 
+def family(stride):
+    """Mother, father, daughter and son side by side in one box, for the story's crowds."""
+    out = Image.new("RGBA", (S, S), (0, 0, 0, 0))
+    parts = dict(PEOPLE)
+    for name, dx, scale in (("man", -26, 0.78), ("woman", 26, 0.74), ("boy", -40, 0.74), ("girl", 40, 0.74)):
+        fig = parts[name](stride)
+        w = round(S * scale)
+        fig = fig.convert("RGBa").resize((w, w), Image.LANCZOS).convert("RGBA")
+        out.alpha_composite(fig, (round(S / 2 + dx - w / 2), round(FEET - FEET * scale) + (3 if name in ("boy", "girl") else 0)))
+    return out
+
+
 def main():
     made = []
-    for folder, items in (("animals", ANIMALS), ("people", PEOPLE)):
+    for folder, items in (("animals", ANIMALS), ("people", PEOPLE + [("family", family)])):
         out = os.path.join(ROOT, "assets", folder)
         os.makedirs(out, exist_ok=True)
         for name, fn in items:
