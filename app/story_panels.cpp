@@ -20,6 +20,7 @@ constexpr Color kFooterInk = 0x9a7a58ff;
 constexpr Color kOutlineDark = 0x00000088;
 constexpr double kOutlineShare = 0.09;  // outline width as a share of the text size
 constexpr double kPlateRadius = 22;
+constexpr double kPlateShadowDrop = 5;
 
 constexpr bool kMirror = true;
 
@@ -46,8 +47,8 @@ const std::vector<StoryPanel> kOpening = {
      {},
      "这天，园长把你\n叫进了办公室。"},
     {"bg/story2",
-     {{"emoji/boss", 300, 470, 250, kMirror}, {"emoji/exclaim", 470, 320, 100}},
-     {{"要关门了……", 370, 150, 230, 70, 32, ui::kInk, ui::kPanel}},
+     {{"emoji/boss-sigh", 300, 470, 250, kMirror}},
+     {{"要关门了……", 296, 150, 230, 70, 32, ui::kInk, ui::kPanel}},  // clear of the wall clock
      {},
      "园长叹了口气：\n“再没有游客，\n动物园就要关门了。”"},
     {"bg/story6",
@@ -82,29 +83,29 @@ const std::vector<StoryPanel> kOpening = {
      "孔雀、袋鼠、犀牛和老虎\n也在等你照顾。\n开园时就有这五个展区。"},
     {"bg/area09",
      {{"emoji/lock", 320, 150, 110},
-      {"emoji/redpanda", 80, 320, 100},
+      {"animals/redpanda", 80, 320, 100},
       {"emoji/crocodile", 200, 320, 100},
       {"emoji/gorilla", 320, 320, 100},
       {"emoji/alpaca", 440, 320, 100},
       {"emoji/giraffe", 560, 320, 100},
-      {"emoji/capybara", 80, 500, 100},
-      {"emoji/lion", 200, 500, 100},
-      {"emoji/panda", 320, 500, 100},
+      {"animals/capybara", 80, 500, 100},
+      {"animals/lion", 200, 500, 100},
+      {"animals/panda", 320, 500, 100},
       {"emoji/elephant", 440, 500, 100},
-      {"emoji/bear", 560, 500, 100}},
+      {"animals/bear", 560, 500, 100}},
      {},
      {},
      "还有十个展区空着，\n请来第一只动物就能开放。\n全园一共十五个展区！"},
     {"bg/home",
-     {{"emoji/family", 200, 520, 200, kMirror},
-      {"emoji/girl", 420, 560, 120},
-      {"emoji/grandpa", 540, 500, 110},
+     {{"people/family", 200, 520, 200, kMirror},
+      {"people/girl", 420, 560, 200},
+      {"people/grandpa", 545, 535, 200},
       {"emoji/ticket", 470, 300, 100}},
      {{"每秒都有人来！", 140, 150, 360, 64, 34, ui::kWoodDark, ui::kPanel}},
      {},
      "每个展区每秒都会吸引游客，\n动物越受欢迎，\n来的人就越多。"},
     {"bg/area04",
-     {{"emoji/family", 150, 450, 170, kMirror}, {"emoji/coin", 430, 400, 130}, {"emoji/money", 530, 560, 110},
+     {{"people/family", 150, 450, 170, kMirror}, {"emoji/coin", 430, 400, 130}, {"emoji/money", 530, 560, 110},
       {"emoji/coin", 360, 570, 80}},
      {{"每人 +50金币", 250, 200, 360, 80, 44, ui::kWhite, ui::kAccent}},
      {},
@@ -128,7 +129,7 @@ const std::vector<StoryPanel> kOpening = {
 // ---- The help pages: what the numbers mean and what the buttons do. ----
 const std::vector<StoryPanel> kHelp = {
     {"bg/area01",
-     {{"emoji/hippo", 190, 380, 190, kMirror}, {"emoji/family", 470, 390, 150}, {"emoji/coin", 160, 590, 80}},
+     {{"emoji/hippo", 190, 380, 190, kMirror}, {"people/family", 470, 390, 150}, {"emoji/coin", 160, 590, 80}},
      {{"每秒 +10人", 110, 160, 420, 80, 54, ui::kWhite, 0, 0x2b4a1cff},
       {"10人 × 50 = 500金币", 210, 556, 400, 70, 34, ui::kWhite, ui::kAccent}},
      {},
@@ -148,7 +149,7 @@ const std::vector<StoryPanel> kHelp = {
      {{"倍率 ▲", "emoji/star", 170, 440, 300, 100, ui::kGreenButton, 38}},
      "集客力到10、20、100、200级，\n就能点“倍率”升阶：\n游客×2、×10、×20、×100！"},
     {"bg/area06",
-     {{"emoji/lock", 320, 200, 140}, {"emoji/redpanda", 470, 250, 110}},
+     {{"emoji/lock", 320, 200, 140}, {"animals/redpanda", 470, 250, 110}},
      {{"1 / 16", 200, 575, 240, 50, 32, ui::kWhite, 0, kOutlineDark}},
      {{"追加动物", "emoji/paw", 145, 360, 350, 110, ui::kAccent, 46},
       {"◀", "", 40, 560, 110, 66, ui::kBlueButton, 36},
@@ -171,7 +172,7 @@ const std::vector<StoryPanel> kHelp = {
 // ---- The ending: the goal reached, the boss overjoyed, the animals' party, play goes on. ----
 const std::vector<StoryPanel> kEnding = {
     {"bg/story4",
-     {{"emoji/trophy", 320, 330, 200}, {"emoji/keeper", 140, 620, 130, kMirror}, {"emoji/family", 500, 620, 130}},
+     {{"emoji/trophy", 320, 330, 200}, {"emoji/keeper", 140, 620, 130, kMirror}, {"people/family", 500, 620, 130}},
      {{"100亿游客达成！", 50, 460, 540, 90, 58, ui::kAccent, 0, ui::kWhite}},
      {},
      "恭喜！七天之内，\n动物园迎来了一百亿名游客！"},
@@ -182,8 +183,8 @@ const std::vector<StoryPanel> kEnding = {
      "园长高兴得跳了起来：\n“动物园得救了，\n谢谢你！”"},
     {"bg/story4",
      {{"emoji/hippo", 120, 580, 140, kMirror},
-      {"emoji/lion", 320, 540, 160},
-      {"emoji/panda", 520, 580, 140},
+      {"animals/lion", 320, 540, 160},
+      {"animals/panda", 520, 580, 140},
       {"emoji/elephant", 220, 400, 120, kMirror},
       {"emoji/giraffe", 430, 390, 130},
       {"emoji/party", 540, 250, 90},
@@ -206,7 +207,7 @@ const std::vector<StoryPanel> kGameOver = {
      {},
      "七天过去了……\n时间到了。"},
     {"bg/story3",
-     {{"emoji/family", 150, 570, 130, kMirror}, {"emoji/ticket", 490, 570, 100}},
+     {{"people/family", 150, 570, 130, kMirror}, {"emoji/ticket", 490, 570, 100}},
      {{"来过动物园的游客", 90, 200, 460, 64, 40, ui::kWhite, 0, kOutlineDark},
       {"", kCountX, kCountY, kCountW, kCountH, kCountSize, ui::kWhite, ui::kWood}},
      {},
@@ -219,7 +220,7 @@ const std::vector<StoryPanel> kGameOver = {
     {"bg/story3",
      {{"emoji/hippo", 110, 590, 140, kMirror},
       {"emoji/tiger", 240, 520, 130, kMirror},
-      {"emoji/panda", 400, 520, 130},
+      {"animals/panda", 400, 520, 130},
       {"emoji/elephant", 530, 590, 140},
       {"emoji/heart", 320, 380, 80}},
      {{"谢谢你！", 200, 250, 240, 70, 40, ui::kAccentDark, ui::kPanel}},
@@ -257,6 +258,12 @@ std::unique_ptr<DisplayObject> makeLabel(const StoryLabel& l) {
     auto plate = ui::makePanel(l.w, l.h, l.plate, std::min(kPlateRadius, l.h / 2));
     plate->x = l.x;
     plate->y = l.y;
+    // A small plate (a speech bubble, a sign) casts its shadow straight down and close: the
+    // window panels' deep offset leaves it looking detached to one side.
+    if (DisplayObject* shadow = plate->numChildren() > 1 ? plate->childAt(0) : nullptr) {
+      shadow->x = 0;
+      shadow->y = kPlateShadowDrop;
+    }
     box->addChild(std::move(plate));
   }
   if (!l.text.empty()) {

@@ -44,7 +44,8 @@ constexpr double kStageW = 640, kStageH = 960;
 constexpr double kSignX = 12, kSignY = 12, kSignW = 236, kSignH = 58;
 constexpr double kRateX = 30, kRateY = 130, kRateW = 580, kRateH = 60, kRateSize = 46;
 constexpr double kGaugeX = 320, kGaugeY = 222, kGaugeStep = 58, kStarSize = 50;
-constexpr double kCrowdY = 636, kCrowdSize = 58, kCrowdStep = 64, kCrowdRowStep = 30;
+constexpr double kCrowdFeetY = 678, kCrowdSize = 90, kCrowdStep = 64, kCrowdRowStep = 16;
+constexpr double kCrowdShrink = 0.07;  // each row further back is drawn this much smaller
 constexpr int kCrowdPerRow = 8;
 constexpr int kCrowdStates = 10;
 constexpr double kButtonY = 680, kButtonW = 262, kButtonH = 104;
@@ -93,27 +94,44 @@ DisplayObject* addAffordMark(DisplayObject& button, double x, double y) {
 }
 
 // People in the crowd picture, by state: one visitor at the first level, a throng at the last.
-constexpr const char* kVisitors[] = {"emoji/man",  "emoji/woman",   "emoji/boy",     "emoji/girl",   "emoji/grandma",
-                                     "emoji/family", "emoji/child", "emoji/grandpa", "emoji/person", "emoji/keeper"};
+constexpr const char* kVisitors[] = {"people/man",   "people/woman",  "people/boy",    "people/girl", "people/grandma",
+                                     "people/child", "people/keeper", "people/grandpa", "people/woman", "people/boy"};
 
-// The last state is the throng: two full rows.
-int crowdSize(int state) { return state < layout::kCrowdStates ? state : 2 * layout::kCrowdPerRow; }
-
-std::unique_ptr<DisplayObject> makeCrowd(int state) {
-  auto crowd = std::make_unique<DisplayObject>();
-  const int n = crowdSize(state);
-  const int rows = (n + layout::kCrowdPerRow - 1) / layout::kCrowdPerRow;
-  // Back rows first, so that the front row stands before them.
-  for (int row = rows - 1; row >= 0; --row) {
-    const int first = row * layout::kCrowdPerRow;
-    const int inRow = std::min(layout::kCrowdPerRow, n - first);
+// Back rows first, so that the front row stands before them.
+std::unique_ptr<DisplayObject> crowdRows(const CrowdShape& shape, int people) {
+  auto rows = std::make_unique<DisplayObject>();
+  rows->mouseEnabled = false;
+  const int n = std::min(people, shape.rows * shape.perRow);
+  const int rowCount = (n + shape.perRow - 1) / shape.perRow;
+  const double step = layout::kCrowdStep * layout::kCrowdPerRow / shape.perRow;
+  for (int row = rowCount - 1; row >= 0; --row) {
+    const int first = row * shape.perRow;
+    const int inRow = std::min(shape.perRow, n - first);
+    const double size = layout::kCrowdSize * (1 - layout::kCrowdShrink * row);
     for (int col = 0; col < inRow; ++col) {
-      const double x = layout::kStageW / 2 + (col - (inRow - 1) / 2.0 + (row % 2) * 0.5) * layout::kCrowdStep;
-      const double y = layout::kCrowdY - row * layout::kCrowdRowStep;
-      crowd->addChild(ui::makePicture(kVisitors[static_cast<size_t>(first + col) % std::size(kVisitors)], x, y,
-                                      layout::kCrowdSize, layout::kCrowdSize));
+      const double x = layout::kStageW / 2 + (col - (inRow - 1) / 2.0 + (row % 2) * 0.5) * step;
+      auto who = std::make_unique<Bitmap>(kVisitors[static_cast<size_t>(first + col * 3 + row) % std::size(kVisitors)],
+                                          size, size, 0.5, 0.953);
+      who->x = x;
+      who->y = layout::kCrowdFeetY - row * layout::kCrowdRowStep;
+      who->mouseEnabled = false;
+      rows->addChild(std::move(who));
     }
   }
+  // A packed house waves balloons over the heads.
+  for (int b = 0; b < shape.balloons; ++b) {
+    const double x = 70 + b * (layout::kStageW - 140) / std::max(1, shape.balloons - 1);
+    rows->addChild(ui::makePicture("emoji/balloon", x, layout::kCrowdFeetY - 96 - (b % 2) * 14, 40, 40));
+  }
+  return rows;
+}
+
+// State s of kyaku: s visitors in a row; the last state, a throng that still grows with the
+// level (the page rebuilds it when its level rises, see growCrowd).
+std::unique_ptr<DisplayObject> makeCrowd(int state, int level) {
+  auto crowd = std::make_unique<DisplayObject>();
+  const CrowdShape shape = crowdShape(state < layout::kCrowdStates ? state : std::max(level, state));
+  crowd->addChild(crowdRows(shape, state < layout::kCrowdStates ? state : shape.rows * shape.perRow));
   crowd->setHitArea(Rect{});
   return crowd;
 }
@@ -139,6 +157,21 @@ std::unique_ptr<DisplayObject> makeStars(int lit) {
 }
 
 }  // namespace
+
+CrowdShape crowdShape(int level) {
+  // Up to the tenth level one more visitor a level; then the throng fills row after row.
+  struct Step {
+    int fromLevel;
+    CrowdShape shape;
+  };
+  static constexpr Step kSteps[] = {
+      {400, {4, 12, 6}}, {200, {4, 12, 3}}, {100, {4, 10, 0}}, {50, {3, 10, 0}}, {25, {3, 8, 0}},
+      {10, {2, 8, 0}},
+  };
+  for (const Step& st : kSteps)
+    if (level >= st.fromLevel) return st.shape;
+  return CrowdShape{1, std::max(level, 1), 0};
+}
 
 AreaPage::AreaPage(Runtime& rt, GameScreen& game, int areaNumber)
     : Clip("level" + std::to_string(areaNumber + 1), 1), info(areaInfo(areaNumber)), rt_(rt), game_(game) {
@@ -181,7 +214,7 @@ void AreaPage::buildLooks() {
   seTextField = &add(std::move(rate));
 
   auto crowd = std::make_unique<Clip>("kyaku", kCrowdStates);
-  for (int s = 1; s <= kCrowdStates; ++s) crowd->place(s, s, [s] { return makeCrowd(s); });
+  for (int s = 1; s <= kCrowdStates; ++s) crowd->place(s, s, [this, s] { return makeCrowd(s, aniLv); });
   crowd->setHitArea(Rect{});
   kyaku = &add(std::move(crowd));
 
@@ -334,7 +367,19 @@ void AreaPage::SetUP() {
   cc = roundHundredths(cc);
   gauge->gotoAndStop(aniBer);
   kyaku->gotoAndStop(aniLv);
+  growCrowd();
   showAnimals();
+}
+
+void AreaPage::growCrowd() {
+  // The crowd's last state stands for every level from there on; its throng keeps growing.
+  if (kyaku->currentState() != kyaku->totalStates() || kyaku->numChildren() == 0) return;
+  DisplayObject& crowd = *kyaku->childAt(0);
+  const CrowdShape shape = crowdShape(aniLv);
+  if (crowd.numChildren() == 0 || shape == shownCrowd_) return;
+  crowd.removeChild(*crowd.childAt(0));
+  crowd.addChild(crowdRows(shape, shape.rows * shape.perRow));
+  shownCrowd_ = shape;
 }
 
 void AreaPage::showAnimal(int i) {

@@ -24,6 +24,14 @@ namespace ui {
 class PressButton;
 }
 
+// How the crowd picture's throng is drawn at a level: rows of visitors, how many a row, and
+// balloons waved over a packed house.
+struct CrowdShape {
+  int rows = 0, perRow = 0, balloons = 0;
+  bool operator==(const CrowdShape&) const = default;
+};
+CrowdShape crowdShape(int level);
+
 class AreaPage : public Clip {
  public:
   AreaPage(Runtime& rt, GameScreen& game, int area);
@@ -95,7 +103,10 @@ class AreaPage : public Clip {
   void showAnimals();
   void showAnimal(int i);
   void attachPageHandlers();
+  // Redraws the throng of kyaku's last state when the level has made it grow.
+  void growCrowd();
   Runtime& rt_;
+  CrowdShape shownCrowd_;
   GameScreen& game_;
   // Animals created at start and not yet shown: added to the page the first time their tier asks.
   std::array<std::unique_ptr<Wanderer>, 3> waiting_;

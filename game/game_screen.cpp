@@ -51,8 +51,8 @@ void GameScreen::buildPages() {
 
 void GameScreen::buildLooks() {
   // Behind the pages: what shows in the gap between two pages while they glide.
-  auto backdrop = std::make_unique<Shape>(640, 960, 0x5a8f3cff, 0, "between");
-  backdrop->fillBottom = 0x3f6b2aff;
+  // A slice of a hedge with a fence post, whichever part of it the gap uncovers.
+  auto backdrop = std::make_unique<Bitmap>("bg/between", 640, 960, 0, 0, "between");
   backdrop->mouseEnabled = false;
   setChildIndex(addChild(std::move(backdrop)), 0);
   // The coin read-out stands above every page, on a wooden board at the top right.
