@@ -24,9 +24,13 @@ class WebConnectivity : public ConnectivityFactory {
   // A monitor of the network; the address is not contacted.
   std::unique_ptr<ConnectivityMonitor> create(std::string_view url) override;
 
+  // What a monitor made here reported last: 1 reachable, 0 not, -1 nothing yet.
+  int lastReport() const { return *last_; }
+
  private:
   Stage& stage_;
   double periodMs_;
+  std::shared_ptr<int> last_ = std::make_shared<int>(-1);
 };
 
 }  // namespace zoo
