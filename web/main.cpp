@@ -61,7 +61,7 @@ struct WebGame {
   }
 
   SdlWindowApp window;
-  LateMusicSound sound;
+  LateSound sound;
   SyncedStoreProvider stores;
   Stage stage;
   DesktopServices services;

@@ -45,8 +45,9 @@ async function keep(cache, file) {
   const key = new URL(file.name, SCOPE).href;
   const cached = await cache.match(key);
   if (cached && (await matches(cached.clone(), file))) return;
-  // Past the browser's HTTP cache: straight from the host, which must serve this build.
-  const response = await fetch(new Request(key + '?v=' + BUILD.version, { cache: 'no-cache' }));
+  // Asked of the host, which must serve this build (the HTTP cache may answer, once the host
+  // has said its copy is still the one: the checksum below tells).
+  const response = await fetch(new Request(file.name === 'index.html' ? SCOPE.href : key, { cache: 'no-cache' }));
   if (!(await matches(response.clone(), file))) {
     throw new Error(`${file.name} is not the one of build ${BUILD.version}`);
   }

@@ -214,31 +214,27 @@ Module.preRun.push(function () {
   });
 });
 
-// The music comes after the first frame (index.html fetches it): until it is there, a music
-// the game asks for waits in platform/web/web_sound.cpp and starts when it arrives.
-Module.zooMusic = {
-  file: 'bgm5.mp3',
-  path: '/assets/bgm5.mp3',
-  state: 'waiting',   // 'waiting', then 'ready' or 'failed'
+// The music and the sound effects come after the first frame (index.html fetches them and
+// puts them where the data package would have): until they are all there, a music the game
+// asks for waits, and effects are not played (platform/web/web_sound.cpp).
+Module.zooLate = {
+  state: 'waiting',   // 'waiting', then 'ready' or 'failed' (some did not come this time)
   error: '',
-  // The music's bytes, from the network or the app's cache.
-  arrived: function (bytes) {
-    if (this.state !== 'waiting') return;
+  put: function (path, bytes) {
     try {
-      FS.writeFile(this.path, bytes);
-      this.state = 'ready';
+      var slash = path.lastIndexOf('/');
+      FS.createPath('/', path.slice(1, slash), true, true);
+      FS.writeFile(path, bytes);
     } catch (e) {
-      this.state = 'failed';
-      this.error = String(e);
+      this.error = this.error || String(e);
     }
-    if (Module.calledRun && Module._zoo_web_music_arrived) Module._zoo_web_music_arrived();
   },
-  // No music this time (offline before it was ever kept, or a failed download).
-  failed: function (why) {
+  // All have come, or some failed (offline before they were ever kept, a failed download).
+  done: function (why) {
     if (this.state !== 'waiting') return;
-    this.state = 'failed';
-    this.error = String(why || '');
-    if (Module.calledRun && Module._zoo_web_music_arrived) Module._zoo_web_music_arrived();
+    if (why) this.error = this.error || String(why);
+    this.state = this.error ? 'failed' : 'ready';
+    if (Module.calledRun && Module._zoo_web_late_files_arrived) Module._zoo_web_late_files_arrived();
   }
 };
 
@@ -289,7 +285,7 @@ Module.zooMusic = {
     var s = read('zoo_web_status');
     if (!s) return null;
     s.persist = Module.zooPersist.state();
-    s.music = Module.zooMusic.state;
+    s.late = Module.zooLate.state;
     var ctx = Module.SDL2 && Module.SDL2.audioContext;
     s.audio = ctx ? ctx.state : 'none';
     if (Module.zooPage) s.page = Module.zooPage();

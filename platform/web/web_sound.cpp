@@ -14,37 +14,44 @@ namespace zoo {
 namespace {
 
 // The one sound the page's notice goes to (the web main makes one).
-LateMusicSound*& current() {
-  static LateMusicSound* s = nullptr;
+LateSound*& current() {
+  static LateSound* s = nullptr;
   return s;
 }
 
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
-// web_pre.js's Module.zooMusic: 'waiting' until the page has written the file or given up.
-EM_JS(int, zoo_music_pending, (const char* file), {
-  var m = Module.zooMusic;
-  return m && m.state === 'waiting' && m.file === UTF8ToString(file) ? 1 : 0;
+// web_pre.js's Module.zooLate: 'waiting' until the page has written the files or given up.
+EM_JS(int, zoo_sounds_pending, (), {
+  return Module.zooLate && Module.zooLate.state === 'waiting' ? 1 : 0;
 });
-bool browserMusicPending(std::string_view file) { return zoo_music_pending(std::string(file).c_str()) != 0; }
+bool browserSoundsPending() { return zoo_sounds_pending() != 0; }
 #else
-bool browserMusicPending(std::string_view) { return false; }
+bool browserSoundsPending() { return false; }
 #endif
 
-LateMusicSound::LateMusicSound(Sound& inner, Pending pending) : inner_(inner), pending_(std::move(pending)) {
+LateSound::LateSound(Sound& inner, std::function<bool()> pending) : inner_(inner), pending_(std::move(pending)) {
   current() = this;
 }
 
-LateMusicSound::~LateMusicSound() {
+LateSound::~LateSound() {
   if (current() == this) current() = nullptr;
 }
 
-int LateMusicSound::playMusic(std::string_view file, double startMs, int loops) {
+void LateSound::playEffect(std::string_view name) {
+  if (pending_ && pending_()) {
+    ++effectsDropped_;
+    return;
+  }
+  inner_.playEffect(name);
+}
+
+int LateSound::playMusic(std::string_view file, double startMs, int loops) {
   waiting_.reset();
   innerChannel_ = 0;
   channel_ = 0;
-  if (pending_ && pending_(file)) {
+  if (pending_ && pending_()) {
     waiting_ = Request{std::string(file), startMs, loops};
     channel_ = nextChannel_++;
     return channel_;
@@ -55,7 +62,7 @@ int LateMusicSound::playMusic(std::string_view file, double startMs, int loops) 
   return channel_;
 }
 
-void LateMusicSound::stopMusic(int channel) {
+void LateSound::stopMusic(int channel) {
   if (channel == 0 || channel != channel_) return;
   waiting_.reset();
   if (innerChannel_ != 0) inner_.stopMusic(innerChannel_);
@@ -63,8 +70,8 @@ void LateMusicSound::stopMusic(int channel) {
   channel_ = 0;
 }
 
-void LateMusicSound::musicArrived() {
-  if (!waiting_ || (pending_ && pending_(waiting_->file))) return;
+void LateSound::lateFilesArrived() {
+  if (!waiting_ || (pending_ && pending_())) return;
   const Request request = std::move(*waiting_);
   waiting_.reset();
   innerChannel_ = inner_.playMusic(request.file, request.startMs, request.loops);
@@ -75,6 +82,6 @@ void LateMusicSound::musicArrived() {
 
 }  // namespace zoo
 
-extern "C" ZOO_EXPORT void zoo_web_music_arrived() {
-  if (zoo::LateMusicSound* s = zoo::current()) s->musicArrived();
+extern "C" ZOO_EXPORT void zoo_web_late_files_arrived() {
+  if (zoo::LateSound* s = zoo::current()) s->lateFilesArrived();
 }

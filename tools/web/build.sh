@@ -20,6 +20,12 @@ prefix=$(bash "$root/tools/web/build_libs.sh" | tail -1)
 
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
+# A tree configured against another prefix (the libraries were rebuilt with other flags) would
+# keep finding the old libraries through its cache: it starts afresh.
+if [ -f "$out/obj/CMakeCache.txt" ] && ! grep -q "^SDL2_DIR:PATH=$prefix/" "$out/obj/CMakeCache.txt"; then
+  echo "build: the libraries changed; configuring afresh" >&2
+  rm -rf "$out/obj"
+fi
 emcmake cmake -S "$root/web" -B "$out/obj" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DZOO_WEB_OUT="$out" >"$out/configure.log" 2>&1 ||
   { tail -40 "$out/configure.log" >&2; exit 1; }

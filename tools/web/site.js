@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Makes the web build's folder a site: beside the game's files that emscripten wrote
 // (sevenday-zoo.js, .wasm, .data) it puts the page, the app's manifest and icons, the music
-// (loaded after the first frame, so not in the data package) and the service worker, and
+// and the sound effects (loaded after the first frame, so not in the data package) and the
+// service worker, and
 // writes a compressed copy (.br and .gz) beside each file that compresses.
 //
 // The build's version is a hash of everything the service worker keeps: the page and the
@@ -39,14 +40,22 @@ const copies = [
   ['icon-maskable-512.png', path.join(web, 'icons', 'icon-maskable-512.png')],
   ['bgm5.mp3', path.join(assets, 'bgm5.mp3')],
 ];
-// What the page fetches itself, with a progress bar (the music after the first frame).
-const game = { js: 'sevenday-zoo.js', wasm: 'sevenday-zoo.wasm', data: 'sevenday-zoo.data', music: 'bgm5.mp3' };
-// What the service worker keeps for playing offline: the page and all it loads. The page is
-// listed last: it is stamped with the version of the others.
-const kept = ['sevenday-zoo.js', 'sevenday-zoo.wasm', 'sevenday-zoo.data', 'bgm5.mp3', 'manifest.webmanifest',
-  'icon-64.png', 'icon-192.png', 'icon-512.png', 'icon.svg', 'icon-maskable-512.png'];
+// What comes after the first frame (the page fetches it and puts it at `path` in the game's
+// files): the music and the sound effects, not needed to show the opening.
+const late = [{ name: 'bgm5.mp3', path: '/assets/bgm5.mp3' }];
+for (const name of fs.readdirSync(path.join(assets, 'sounds')).filter((n) => n.endsWith('.wav')).sort()) {
+  copies.push([name, path.join(assets, 'sounds', name)]);
+  late.push({ name, path: `/assets/sounds/${name}` });
+}
+// What the page fetches itself before the game starts, with a progress bar.
+const game = { js: 'sevenday-zoo.js', wasm: 'sevenday-zoo.wasm', data: 'sevenday-zoo.data' };
+// What the service worker keeps for playing offline: the page and all it loads, and the
+// smaller icons (the big ones are fetched only by a browser that installs the app). The page
+// is listed last: it is stamped with the version of the others.
+const kept = ['sevenday-zoo.js', 'sevenday-zoo.wasm', 'sevenday-zoo.data', ...late.map((f) => f.name),
+  'manifest.webmanifest', 'icon-64.png', 'icon-192.png', 'icon.svg'];
 // Compressed copies for these (PNG and MP3 are compressed already).
-const compressible = new Set(['.html', '.js', '.wasm', '.data', '.webmanifest', '.svg', '.json']);
+const compressible = new Set(['.html', '.js', '.wasm', '.data', '.wav', '.webmanifest', '.svg', '.json']);
 
 function fail(text) {
   console.error(`site: ${text}`);
@@ -91,6 +100,7 @@ const size = (name) => files.find((f) => f.name === name).size;
 const page = stamp(pageTemplate, {
   version,
   files: Object.fromEntries(Object.entries(game).map(([key, name]) => [key, { name, size: size(name) }])),
+  late: late.map((f) => ({ name: f.name, size: size(f.name), path: f.path })),
 }, 'web/index.html');
 writeIfDifferent(path.join(out, 'index.html'), Buffer.from(page));
 const pageBytes = Buffer.from(page);
@@ -100,7 +110,7 @@ writeIfDifferent(path.join(out, 'sw.js'), Buffer.from(stamp(workerTemplate, { ve
 // Compressed copies, rewritten only when their file changed since.
 let wire = 0, plain = 0;
 const sizes = [];
-for (const name of [...files.map((f) => f.name), 'sw.js', 'icon-256.png']) {
+for (const name of [...files.map((f) => f.name), 'sw.js', 'icon-256.png', 'icon-512.png', 'icon-maskable-512.png']) {
   const file = path.join(out, name);
   const st = fs.statSync(file);
   let best = st.size;
