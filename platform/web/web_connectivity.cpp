@@ -11,7 +11,12 @@
 namespace zoo {
 
 #ifdef __EMSCRIPTEN__
-EM_JS(int, zoo_browser_online, (), { return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0; });
+// web_pre.js's Module.zooReach: the last probe of the game's own host, and what the browser
+// says of the network.
+EM_JS(int, zoo_browser_online, (), {
+  if (Module.zooReach) return Module.zooReach.report();
+  return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0;
+});
 bool browserOnline() { return zoo_browser_online() != 0; }
 #else
 bool browserOnline() { return true; }

@@ -238,6 +238,37 @@ Module.zooLate = {
   }
 };
 
+// Can the game's own host be reached? A page may not probe another site, so the connectivity
+// monitors (platform/web/web_connectivity.cpp) ask this instead: a HEAD request for sw.js,
+// which the service worker leaves to the network, answered or not. Each report reads the last
+// answer and starts the next probe; the browser's own online/offline events start one too.
+Module.zooReach = {
+  reachable: null,        // the last probe's answer; null before the first
+  probes: 0,
+  busy: false,
+  probe: function () {
+    if (this.busy || typeof fetch !== 'function' || typeof location === 'undefined') return;
+    var self = this;
+    self.busy = true;
+    self.probes++;
+    fetch(new URL('sw.js?reach=' + Date.now(), location.href).href, { method: 'HEAD', cache: 'no-store' })
+      .then(function () { self.reachable = true; }, function () { self.reachable = false; })
+      .then(function () { self.busy = false; });
+  },
+  // 1 or 0 for a report now.
+  report: function () {
+    var online = typeof navigator === 'undefined' || navigator.onLine !== false;
+    var answer = this.reachable === null ? online : this.reachable && online;
+    this.probe();
+    return answer ? 1 : 0;
+  }
+};
+if (typeof window !== 'undefined') {
+  Module.zooReach.probe();
+  window.addEventListener('online', function () { Module.zooReach.probe(); });
+  window.addEventListener('offline', function () { Module.zooReach.reachable = false; });
+}
+
 // The page's visibility: hidden (another tab, the home screen, the phone locked) or being left
 // is the app going to the background, and the game saves; shown again is its coming back.
 // Each of these ends with the record copied to localStorage, which is synchronous: a reload or

@@ -263,6 +263,7 @@ test('the game as a phone app: loads quickly, plays, keeps its record, works off
       return b.hidden;
     }, 30000);
     let s = await booted(page, 'opening');
+    const s0 = s;
     const firstFrameMs = s.page.firstFrameMs;
     await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
@@ -279,13 +280,20 @@ test('the game as a phone app: loads quickly, plays, keeps its record, works off
     const firstVisit = server.take();
     const firstLoad = firstVisit.filter((r) => ['index.html', 'sevenday-zoo.js', 'sevenday-zoo.wasm',
       'sevenday-zoo.data'].includes(fileOf(r)));
-    const names = firstVisit.map(fileOf);
-    assert.equal(new Set(names).size, names.length, `each file came once (${names.join(', ')})`);
+    // Each file came once (the service worker's checks of what the page had are 304s, "not
+    // modified", without a body).
+    const names = firstVisit.filter((r) => r.status === 200).map(fileOf);
+    assert.equal(new Set(names).size, names.length,
+      `each file came once (${firstVisit.map((r) => `${fileOf(r)} ${r.status} ${r.bytes}`).join(', ')})`);
     console.log(`first visit: first frame ${Math.round(firstFrameMs)} ms; the game's start waited for ` +
       `${bytesOf(firstLoad)} bytes; ${bytesOf(firstVisit)} bytes in all (${firstVisit.length} requests)`);
-    assert.ok(firstFrameMs <= FIRST_FRAME_MS, `first frame after ${Math.round(firstFrameMs)} ms`);
-    assert.ok(bytesOf(firstLoad) <= FIRST_LOAD_BYTES, `first load ${bytesOf(firstLoad)} bytes`);
-    assert.ok(bytesOf(firstVisit) <= FIRST_VISIT_BYTES, `first visit ${bytesOf(firstVisit)} bytes`);
+    // The budgets are checked at the end, so that one over budget still lets the rest run.
+    const budgets = () => {
+      assert.ok(firstFrameMs <= FIRST_FRAME_MS, `first frame after ${Math.round(firstFrameMs)} ms ` +
+        `(${JSON.stringify(s0.page.marks)})`);
+      assert.ok(bytesOf(firstLoad) <= FIRST_LOAD_BYTES, `first load ${bytesOf(firstLoad)} bytes`);
+      assert.ok(bytesOf(firstVisit) <= FIRST_VISIT_BYTES, `first visit ${bytesOf(firstVisit)} bytes`);
+    };
     assert.equal(s.persist.available, true, 'IndexedDB holds the save folder');
     assert.equal(s.active, true);
 
@@ -499,6 +507,7 @@ test('the game as a phone app: loads quickly, plays, keeps its record, works off
     await shot(page, '11-left.png');
 
     assert.deepEqual(problems, [], 'no page errors and no complaints from the game');
+    budgets();
   } finally {
     await browser.close();
     server.stop();
