@@ -99,7 +99,18 @@ self.addEventListener('activate', (event) => {
 
 self.addEventListener('message', (event) => {
   const data = event.data || {};
-  if (data.type === 'zoo-tidy') event.waitUntil(tidy());
+  // A page has started: old builds' files may go, and a newer build may be on the host.
+  if (data.type === 'zoo-tidy') {
+    event.waitUntil(Promise.all([tidy(), self.registration.update().catch(() => {})]));
+  }
+  // The page's connectivity probe: does the host answer at all?
+  if (data.type === 'zoo-reach?' && event.ports[0]) {
+    const port = event.ports[0];
+    event.waitUntil(fetch(new Request(new URL('sw.js?reach=' + Date.now(), SCOPE).href,
+      { method: 'HEAD', cache: 'no-store' }))
+      .then(() => true, () => false)
+      .then((reachable) => port.postMessage({ reachable })));
+  }
   if (data.type === 'zoo-build?' && event.ports[0]) event.ports[0].postMessage({ version: BUILD.version });
 });
 

@@ -239,9 +239,11 @@ Module.zooLate = {
 };
 
 // Can the game's own host be reached? A page may not probe another site, so the connectivity
-// monitors (platform/web/web_connectivity.cpp) ask this instead: a HEAD request for sw.js,
-// which the service worker leaves to the network, answered or not. Each report reads the last
-// answer and starts the next probe; the browser's own online/offline events start one too.
+// monitors (platform/web/web_connectivity.cpp) ask this instead: a HEAD request for sw.js
+// (which the service worker leaves to the network), answered or not. With a service worker in
+// control the worker makes the request, so that a failure offline is its business and not an
+// error on the page's console. Each report reads the last answer and starts the next probe;
+// the browser's own online/offline events start one too.
 Module.zooReach = {
   reachable: null,        // the last probe's answer; null before the first
   probes: 0,
@@ -251,9 +253,23 @@ Module.zooReach = {
     var self = this;
     self.busy = true;
     self.probes++;
+    function answer(reachable) {
+      self.reachable = reachable;
+      self.busy = false;
+    }
+    var worker = typeof navigator !== 'undefined' && navigator.serviceWorker && navigator.serviceWorker.controller;
+    if (worker) {
+      var channel = new MessageChannel();
+      var timer = setTimeout(function () { answer(false); }, 15000);
+      channel.port1.onmessage = function (e) {
+        clearTimeout(timer);
+        answer(!!(e.data && e.data.reachable));
+      };
+      worker.postMessage({ type: 'zoo-reach?' }, [channel.port2]);
+      return;
+    }
     fetch(new URL('sw.js?reach=' + Date.now(), location.href).href, { method: 'HEAD', cache: 'no-store' })
-      .then(function () { self.reachable = true; }, function () { self.reachable = false; })
-      .then(function () { self.busy = false; });
+      .then(function () { answer(true); }, function () { answer(false); });
   },
   // 1 or 0 for a report now.
   report: function () {

@@ -273,8 +273,11 @@ test('the game as a phone app: loads quickly, plays, keeps its record, works off
     const widths = bar.map((b) => b.width);
     assert.ok(widths.length >= 3, `the loading bar was seen moving (${widths.join(', ')})`);
     assert.deepEqual(widths, [...widths].sort((a, b) => a - b), 'the loading bar only moves forward');
-    assert.ok(widths.at(-1) >= 99.9, `the loading bar ends full (${widths.at(-1)} %)`);
-    assert.match(bar.at(-1).text, /^加载中… [\d.]+ \/ [\d.]+ MB$/);
+    const final = await page.evaluate(() => ({
+      width: document.getElementById('progress').style.width, text: document.getElementById('status').textContent,
+    }));
+    assert.equal(parseFloat(final.width), 100, 'the loading bar ended full');
+    assert.match(final.text, /^加载中… ([\d.]+) \/ \1 MB$/);
     s = await waitFor(page, 'the sounds and the offline copy', (st) => st.late === 'ready' && st.page.kept === 'yes' &&
       st.page.worker === 'registered', 30000);
     await until('the service worker in control', () => workerBuild(page));
