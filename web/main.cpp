@@ -1,6 +1,7 @@
 // The game in a browser page: the window (the page's canvas), sound and clock of the SDL
-// platform, the desktop's simulated services, the record in IndexedDB and the page's own
-// frame loop. Wiring only, as platform/sdl/sdl_main.cpp is for the desktop.
+// platform (the music arriving after the first frame), the desktop's simulated services, the
+// record kept in the browser and the page's own frame loop. Wiring only, as
+// platform/sdl/sdl_main.cpp is for the desktop.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "platform/web/web_connectivity.h"
 #include "platform/web/web_loop.h"
 #include "platform/web/web_page.h"
+#include "platform/web/web_sound.h"
 #include "platform/web/web_store.h"
 
 namespace zoo {
@@ -34,15 +36,20 @@ EM_JS(void, zoo_page_left, (), {
 EM_JS(void, zoo_page_failed, (const char* why), {
   if (Module.zooFailed) Module.zooFailed(UTF8ToString(why));
 });
+// The first frame is on the screen: the page may fetch what can come later (the music).
+EM_JS(void, zoo_page_first_frame, (), {
+  if (Module.zooFirstFrame) Module.zooFirstFrame();
+});
 
 // Everything the page keeps for its life, in the order it is built (and, after leaving, ended).
 struct WebGame {
   explicit WebGame(const WindowOptions& options)
       : window(options, settings::kAppId),
+        sound(window.sound()),
         stage(window.clock()),
         services(stage, settings::kUnionExtensionId, settings::kAdExtensionId, settings::kAppTitle),
         connectivity(stage),
-        rt{stage, window.clock(), window.random(), window.sound(), stores, services, connectivity, window.app()},
+        rt{stage, window.clock(), window.random(), sound, stores, services, connectivity, window.app()},
         loop(window, stage, settings::kFrameRate) {}
   // The game ends first, while the services, the probe and the store it uses still stand.
   ~WebGame() { endGame(); }
@@ -54,6 +61,7 @@ struct WebGame {
   }
 
   SdlWindowApp window;
+  LateSound sound;
   SyncedStoreProvider stores;
   Stage stage;
   DesktopServices services;
@@ -68,10 +76,17 @@ std::unique_ptr<WebGame>& game() {
   return g;
 }
 
-// What zooStatus() says of the game beyond the loop: the screen, and on the game screen the
-// page shown, the coins and each area's level.
+// What zooStatus() says of the game beyond the loop: what a frame costs, the connectivity
+// reported last, the music, the screen, and on the game screen the page shown, the coins and
+// each area's level.
 void gameStatus(JsonWriter& json) {
   WebGame* g = game().get();
+  if (g) {
+    json.key("workMs").number(g->loop.workMeanMs()).key("workMaxMs").number(g->loop.workMaxMs());
+    json.key("reachable").integer(g->connectivity.lastReport());
+    json.key("musicWaiting").boolean(g->sound.waiting());
+    json.key("musicPlaying").boolean(g->window.sound().musicPlaying());
+  }
   json.key("screen");
   if (!g || !g->root) {
     json.null();
@@ -113,6 +128,7 @@ int main() {
   const KeyValueStore& record = g.stores.open(settings::kAppId);
   g.root = &g.stage.root().add(std::make_unique<AppRoot>(g.rt));
   setWebPageHooks({&g.loop, &g.stage, &record, gameStatus});
+  g.loop.onFirstFrame(zoo_page_first_frame);
   g.loop.start(onLeave);
   zoo_page_started();
   return 0;

@@ -105,6 +105,15 @@ void WebLoop::callback() {
     return;
   }
   if (input_.active()) draw();
+  const double work = window_.clock().steadyMs() - now;
+  workTotalMs_ += work;
+  workMaxMs_ = std::max(workMaxMs_, work);
+  ++workFrames_;
+  if (framesDrawn_ > 0 && onFirstFrame_) {
+    auto first = std::move(onFirstFrame_);
+    onFirstFrame_ = nullptr;
+    first();
+  }
 }
 
 void WebLoop::pageHidden() {

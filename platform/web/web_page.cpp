@@ -66,4 +66,8 @@ ZOO_EXPORT void zoo_web_page_shown() {
   if (zoo::WebLoop* loop = zoo::hooks().loop) loop->pageShown();
 }
 
+ZOO_EXPORT void zoo_web_reset_work() {
+  if (zoo::WebLoop* loop = zoo::hooks().loop) loop->resetWork();
+}
+
 }  // extern "C"
