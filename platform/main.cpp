@@ -71,7 +71,7 @@ int runHeadless(const Options& o, const std::string& assets) {
                                                               .count());
   std::unique_ptr<StoreProvider> stores;
   if (!o.saveDir.empty()) stores = std::make_unique<FileStoreProvider>(o.saveDir);
-  HeadlessWorld world(settings::kAppId, start, std::move(stores), settings::kFrameRate);
+  HeadlessWorld world(settings::kAppId, start, std::move(stores), o.fps > 0 ? o.fps : settings::kFrameRate);
   world.random.reseed(o.seed);
   world.connectivity.autoReport = true;  // the probe answers at once unless a script says otherwise
   AppRoot& root = world.stage.root().add(std::make_unique<AppRoot>(world.rt));

@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace zoo {
 
 namespace {
+constexpr long long kMaxFps = 1000;
 bool toDouble(const std::string& s, double& out) {
   if (s.empty()) return false;
   const char* b = s.data();
@@ -39,6 +41,7 @@ std::string usageText() {
          "  --dump FILE             write the final state as JSON\n"
          "  --screenshot FILE       write a PNG of the final stage\n"
          "  --seed N                seed of the random source (default 1)\n"
+         "  --fps N                 frames a second of virtual time (default: the game's 30)\n"
          "\n"
          "Save tool:\n"
          "  --save-list             print every key of the record\n"
@@ -120,6 +123,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         return res;
       }
       o.seed = static_cast<unsigned long long>(n);
+    } else if (a == "--fps") {
+      if (!need(i, a, v)) return res;
+      long long n;
+      if (!toInt(v, n) || n < 1 || n > kMaxFps) {
+        res.error = "--fps needs a whole number of frames a second from 1 to " + std::to_string(kMaxFps) + ", got '" + v + "'";
+        return res;
+      }
+      o.fps = static_cast<int>(n);
     } else if (a == "--script") {
       if (!need(i, a, v)) return res;
       o.script = v;
@@ -141,9 +152,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     }
   }
   const bool headlessOnly = o.clockStart || o.frames || o.seconds || !o.script.empty() || !o.dump.empty() ||
-                            !o.screenshot.empty();
+                            !o.screenshot.empty() || o.fps > 0;
   if (headlessOnly && !o.headless) {
-    res.error = "--clock-start, --frames, --seconds, --script, --dump and --screenshot need --headless";
+    res.error = "--clock-start, --frames, --seconds, --fps, --script, --dump and --screenshot need --headless";
   }
   return res;
 }

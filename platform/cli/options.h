@@ -22,6 +22,7 @@ struct Options {
   std::string dump;
   std::string screenshot;
   unsigned long long seed = 1;
+  int fps = 0;  // frames a second of virtual time; 0: the game's own rate
   // Save tool.
   bool saveList = false;
   std::vector<std::string> saveGet;

@@ -67,6 +67,8 @@ TEST(CommandLine, BadOptionsAndValuesAreRefused) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"}, {"--scale"}, {"--scale", "0"}, {"--scale", "x"}, {"--frames", "-1"}, {"--frames", "1.5"},
       {"--clock-start", "soon"}, {"--headless", "--seconds", "inf"}, {"--dump", "x.json"},
+      {"--headless", "--fps", "0"}, {"--headless", "--fps", "2.5"}, {"--headless", "--fps", "1001"},
+      {"--headless", "--fps"}, {"--fps", "2"},
   };
   for (const auto& args : bad) EXPECT_FALSE(parseOptions(args).error.empty()) << args[0];
   ParseResult ok = parseOptions({"--headless", "--clock-start", "1700000000000", "--frames", "16", "--dump", "d.json",
@@ -74,6 +76,8 @@ TEST(CommandLine, BadOptionsAndValuesAreRefused) {
   EXPECT_TRUE(ok.error.empty()) << ok.error;
   EXPECT_EQ(*ok.options.frames, 16);
   EXPECT_EQ(ok.options.saveSet.size(), 2u);
+  EXPECT_EQ(ok.options.fps, 0);  // the game's own rate
+  EXPECT_EQ(parseOptions({"--headless", "--fps", "2"}).options.fps, 2);
 }
 
 }  // namespace
