@@ -133,13 +133,16 @@ void StageRenderer::draw(Stage& stage) {
     growOverInexactCalls(list_, region);
     whole = static_cast<double>(region.area()) > kWholeFrameShare * static_cast<double>(bounds_.area());
   }
+  redrawnBoxes_.clear();
   if (whole) {
     paint(nullptr);
     redrawnPixels_ = bounds_.area();
+    redrawnBoxes_.push_back(bounds_);
   } else {
     for (const PixelBox& box : region.boxes()) paint(&box);
     SDL_RenderSetClipRect(renderer_, nullptr);
     redrawnPixels_ = region.area();
+    redrawnBoxes_ = region.boxes();
   }
   std::swap(last_, list_);
   lastValid_ = true;

@@ -79,6 +79,9 @@ class StageRenderer {
   int drawnLastFrame() const { return static_cast<int>(last_.calls.size()); }
   // Target pixels drawn in the last frame: all of them when it was drawn whole.
   long long redrawnPixelsLastFrame() const { return redrawnPixels_; }
+  // The boxes of target pixels drawn in the last frame: none when nothing changed, the whole
+  // target when it was drawn whole. A window shows only these.
+  const std::vector<PixelBox>& redrawnBoxesLastFrame() const { return redrawnBoxes_; }
   std::size_t cachedTextCount() const { return texts_.size(); }
   std::size_t loadedPictureCount() const;
   void setTextIdleFrames(int frames) { textIdleFrames_ = frames; }
@@ -143,6 +146,7 @@ class StageRenderer {
   int uploads_ = 0;
   int uploadsLastFrame_ = 0;
   long long redrawnPixels_ = 0;
+  std::vector<PixelBox> redrawnBoxes_;
   int textIdleFrames_ = kDefaultTextIdleFrames;
   int pictureIdleFrames_ = kDefaultPictureIdleFrames;
   bool ttfStarted_ = false;

@@ -118,7 +118,9 @@ TEST(HeadlessFrameRate, TheGameEndsTheSameAtAnyRate) {
   for (const Case& c : cases) {
     const Outcome reference = play(30, c.begunAgo, c.seconds, c.deadline);
     EXPECT_EQ(reference.rootState, c.endsIn) << c.what;
-    if (c.endsIn == AppRoot::kGame) EXPECT_GT(reference.coin, 5000) << c.what << ": the zoo earned nothing";
+    if (c.endsIn == AppRoot::kGame) {
+      EXPECT_GT(reference.coin, 5000) << c.what << ": the zoo earned nothing";
+    }
     for (int fps : {2, 5})
       expectSame(reference, play(fps, c.begunAgo, c.seconds, c.deadline), std::string(c.what) + " at " + std::to_string(fps) + " fps");
   }
