@@ -181,8 +181,10 @@ SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
   // The software renderer's target keeps its pixels from frame to frame, so only what changed
   // is drawn again (a few per cent of an idle page). A GPU renderer draws whole frames.
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
     painter_->setPartialRedraw(true);
+    painter_->setScaleEveryPicture(true);  // so that a stretched picture can be redrawn in part
+  }
   frame_ = std::make_unique<WindowFrame>(window_, renderer_, *painter_);
 }
 

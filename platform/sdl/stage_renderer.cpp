@@ -101,6 +101,7 @@ void StageRenderer::draw(Stage& stage) {
   ++frame_;
   uploads_ = 0;
   shapePixelsMade_ = 0;
+  prescaledPixelsMade_ = 0;
   bounds_ = PixelBox{0, 0, static_cast<int>(std::lround(Stage::kWidth * scale_)),
                      static_cast<int>(std::lround(Stage::kHeight * scale_))};
 
@@ -178,8 +179,8 @@ std::size_t StageRenderer::findCover() {
     if (y0 > y1) std::swap(y0, y1);
     if (b.w <= 0 || b.h <= 0 || x0 > 0 || y0 > 0 || x1 < targetW || y1 < targetH || toSdl(b.tint, at.alpha).a != 255)
       continue;
-    const Texture* pic = picture(b.picture);
-    if (pic && pic->texture && !pic->hasAlpha) return i;
+    const PictureInfo* info = pictureInfo(b.picture);
+    if (info && !info->hasAlpha) return i;
   }
   return items_.size();
 }
@@ -262,45 +263,80 @@ StageRenderer::Texture* StageRenderer::picture(const std::string& name) {
     const std::string path = assetsDir_ + "/" + name + ".png";
     Texture entry;
     if (SDL_Surface* surface = IMG_Load(path.c_str())) {
-      if (adopt(surface, entry, SDL_ScaleModeLinear)) ++uploads_;
-      else std::fprintf(stderr, "zoo: picture %s could not be uploaded: %s\n", name.c_str(), SDL_GetError());
+      if (adopt(surface, entry, SDL_ScaleModeLinear)) {
+        ++uploads_;
+        pictureInfo_[name] = PictureInfo{entry.w, entry.h, entry.hasAlpha};
+      } else {
+        std::fprintf(stderr, "zoo: picture %s could not be uploaded: %s\n", name.c_str(), SDL_GetError());
+      }
     } else {
       std::fprintf(stderr, "zoo: picture %s is missing (%s)\n", name.c_str(), IMG_GetError());
     }
     it = pictures_.emplace(name, entry).first;
   }
+  if (it->second.lastUsed != frame_) it->second.usedAsItIs = false;
   it->second.lastUsed = frame_;
   return &it->second;
 }
 
-const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, const Texture& original, int w, int h) {
-  if ((w == original.w && h == original.h) || w <= 0 || h <= 0) return nullptr;
+const StageRenderer::PictureInfo* StageRenderer::pictureInfo(const std::string& name) {
+  auto it = pictureInfo_.find(name);
+  if (it != pictureInfo_.end()) return &it->second;
+  picture(name);  // loads it (or learns it is missing) once
+  it = pictureInfo_.find(name);
+  return it == pictureInfo_.end() ? nullptr : &it->second;
+}
+
+const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, int w, int h) {
+  const PictureInfo* info = pictureInfo(name);
+  if (!info || (w == info->w && h == info->h) || w <= 0 || h <= 0) return nullptr;
   const long long area = static_cast<long long>(w) * h;
-  if (area * kPrescaleShare < bounds_.area() || area > 4 * bounds_.area()) return nullptr;
-  const std::string key = name + '\0' + std::to_string(w) + 'x' + std::to_string(h);
+  if (area > 4 * bounds_.area() || (!prescaleAll_ && area * kPrescaleShare < bounds_.area())) return nullptr;
+  std::string key = name;
+  key.push_back('\0');
+  appendWord(key, static_cast<std::uint32_t>(w));
+  appendWord(key, static_cast<std::uint32_t>(h));
   auto it = pictures_.find(key);
   if (it == pictures_.end()) {
+    if (prescaleAll_ && prescaledPixelsMade_ + static_cast<double>(area) >
+                        kPrescaleMadePerFrameTargets * static_cast<double>(bounds_.area()))
+      return nullptr;
+    // The original, unless this frame drew it as it is, is needed only to make the copy.
+    const bool loaded = pictures_.count(name) != 0;
+    Texture* original = picture(name);
+    if (!original->texture) return nullptr;
+    const bool drawnAsItIs = loaded && original->lastUsed == frame_ && original->usedAsItIs;
     Texture entry;
     entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!entry.texture) return nullptr;
+    prescaledPixelsMade_ += static_cast<double>(area);
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
     SDL_SetRenderTarget(renderer_, entry.texture);
-    SDL_SetTextureColorMod(original.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(original.texture, 255);
-    SDL_SetTextureBlendMode(original.texture, SDL_BLENDMODE_NONE);  // its own pixels, alpha and all
-    const bool drawn = SDL_RenderCopy(renderer_, original.texture, nullptr, nullptr) == 0;
+    SDL_SetTextureColorMod(original->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(original->texture, 255);
+    SDL_SetTextureBlendMode(original->texture, SDL_BLENDMODE_NONE);  // its own pixels, alpha and all
+    const bool drawn = SDL_RenderCopy(renderer_, original->texture, nullptr, nullptr) == 0;
     SDL_SetRenderTarget(renderer_, target);
+    if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
     if (!drawn) {
       SDL_DestroyTexture(entry.texture);
       return nullptr;
     }
     entry.w = w;
     entry.h = h;
-    entry.hasAlpha = original.hasAlpha;
+    entry.hasAlpha = original->hasAlpha;
     entry.id = nextTextureId_++;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     ++uploads_;
-    it = pictures_.emplace(key, entry).first;
+    if (!drawnAsItIs) {
+      SDL_DestroyTexture(original->texture);
+      pictures_.erase(name);
+    }
+    it = pictures_.emplace(std::move(key), entry).first;
   }
   it->second.lastUsed = frame_;
   return &it->second;
@@ -311,16 +347,19 @@ void StageRenderer::addBitmap(const Bitmap& bitmap, const Placement& at) {
   const double lx = -bitmap.ax * bitmap.w, ly = -bitmap.ay * bitmap.h;
   if (offTarget(at.x + at.sx * lx, at.y + at.sy * ly, at.x + at.sx * (lx + bitmap.w), at.y + at.sy * (ly + bitmap.h)))
     return;
-  const Texture* pic = picture(bitmap.picture);
-  if (!pic->texture) return;
+  const Texture* pic = nullptr;
   if (software_) {
     // Scaled ahead to the whole-pixel size SDL would stretch it to.
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     const SDL_FRect box = copyBox(lx, ly, bitmap.w, bitmap.h, at, flip);
-    if (flip == SDL_FLIP_NONE)
-      if (const Texture* scaled = prescaled(bitmap.picture, *pic, static_cast<int>(box.w), static_cast<int>(box.h)))
-        pic = scaled;
+    if (flip == SDL_FLIP_NONE) pic = prescaled(bitmap.picture, static_cast<int>(box.w), static_cast<int>(box.h));
   }
+  if (!pic) {
+    Texture* original = picture(bitmap.picture);
+    original->usedAsItIs = true;
+    pic = original;
+  }
+  if (!pic->texture) return;
   const SDL_Color tint = toSdl(bitmap.tint, at.alpha);
   // A picture without an alpha channel drawn fully opaque is copied, not blended: the same
   // pixels, and SDL's software renderer copies a full-screen backdrop many times faster.
