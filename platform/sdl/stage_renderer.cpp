@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/sdl/cache_key.h"
+#include "platform/sdl/opaque_core.h"
 #include "platform/sdl/shape_raster.h"
 
 namespace zoo {
@@ -239,13 +240,27 @@ void StageRenderer::addCopy(const DisplayObject& node, const Texture& texture, d
   // for) is copied at exactly its size: a plain copy, not a stretch by a hair.
   if (std::fabs(dst.w - static_cast<float>(texture.w)) < 1e-3f) dst.w = static_cast<float>(texture.w);
   if (std::fabs(dst.h - static_cast<float>(texture.h)) < 1e-3f) dst.h = static_cast<float>(texture.h);
-  list_.addCopy(&node, texture.texture, texture.id, dst, flip, mod, blend, bounds_);
+  list_.addCopy(&node, texture.texture, texture.id, dst, flip, mod, blend, bounds_, texture.core);
 }
 
-bool StageRenderer::adopt(SDL_Surface* surface, Texture& into, SDL_ScaleMode scaling) {
+PixelBox StageRenderer::findCore(const Uint32* pixels, int w, int h, int pitch, Uint32 alphaMask) {
+  const long long area = static_cast<long long>(w) * h;
+  if (!software_ || area < kCoreMinPixels) return {};
+  const PixelBox core = largestOpaqueBox(pixels, w, h, pitch, alphaMask, coreScratch_);
+  return core.area() >= kCoreMinPixels && core.area() * 4 >= area ? core : PixelBox{};
+}
+
+bool StageRenderer::adopt(SDL_Surface* surface, Texture& into, SDL_ScaleMode scaling, bool core) {
   into.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   into.w = surface->w;
   into.h = surface->h;
+  into.core = {};
+  if (core && into.texture && surface->format->BytesPerPixel == 4 && surface->format->Amask != 0 &&
+      SDL_LockSurface(surface) == 0) {
+    into.core = findCore(static_cast<const Uint32*>(surface->pixels), surface->w, surface->h, surface->pitch / 4,
+                         surface->format->Amask);
+    SDL_UnlockSurface(surface);
+  }
   SDL_FreeSurface(surface);
   if (!into.texture) return false;
   Uint32 format = 0;
@@ -263,7 +278,7 @@ StageRenderer::Texture* StageRenderer::picture(const std::string& name) {
     const std::string path = assetsDir_ + "/" + name + ".png";
     Texture entry;
     if (SDL_Surface* surface = IMG_Load(path.c_str())) {
-      if (adopt(surface, entry, SDL_ScaleModeLinear)) {
+      if (adopt(surface, entry, SDL_ScaleModeLinear, true)) {
         ++uploads_;
         pictureInfo_[name] = PictureInfo{entry.w, entry.h, entry.hasAlpha};
       } else {
@@ -319,6 +334,11 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
     SDL_SetTextureAlphaMod(original->texture, 255);
     SDL_SetTextureBlendMode(original->texture, SDL_BLENDMODE_NONE);  // its own pixels, alpha and all
     const bool drawn = SDL_RenderCopy(renderer_, original->texture, nullptr, nullptr) == 0;
+    if (drawn && original->hasAlpha && static_cast<long long>(w) * h >= kCoreMinPixels) {
+      readBack_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+      if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, readBack_.data(), w * 4) == 0)
+        entry.core = findCore(readBack_.data(), w, h, w, 0xff000000u);
+    }
     SDL_SetRenderTarget(renderer_, target);
     if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
     if (!drawn) {
@@ -504,7 +524,7 @@ const StageRenderer::Texture* StageRenderer::shapeTexture(const ShapeLook& look,
     shapePixelsMade_ += pixels;
     SDL_Surface* surface = rasteriseShape(look, w, h, kShapeMargin);
     Texture entry;
-    if (!surface || !adopt(surface, entry, SDL_ScaleModeNearest)) return nullptr;
+    if (!surface || !adopt(surface, entry, SDL_ScaleModeNearest, true)) return nullptr;
     it = shapes_.emplace(std::move(key), entry).first;
   }
   it->second.lastUsed = frame_;
@@ -549,7 +569,7 @@ void StageRenderer::addShape(const Shape& shape, const Placement& at) {
     const SDL_FRect dst{static_cast<float>(std::lround(x0) - kShapeMargin), static_cast<float>(std::lround(y0) - kShapeMargin),
                         static_cast<float>(tex->w), static_cast<float>(tex->h)};
     const SDL_Color mod{255, 255, 255, static_cast<Uint8>(std::lround(255 * std::clamp(at.alpha, 0.0, 1.0)))};
-    list_.addCopy(&shape, tex->texture, tex->id, dst, SDL_FLIP_NONE, mod, SDL_BLENDMODE_BLEND, bounds_);
+    list_.addCopy(&shape, tex->texture, tex->id, dst, SDL_FLIP_NONE, mod, SDL_BLENDMODE_BLEND, bounds_, tex->core);
     return;
   }
   // Too large or too many new ones this frame: the triangles themselves.

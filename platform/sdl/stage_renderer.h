@@ -54,6 +54,9 @@ class StageRenderer {
   // scaled copy is kept. Past this many targets' worth of new scaled copies in one frame (a
   // picture whose size changes every frame), the rest are stretched as they are.
   static constexpr double kPrescaleMadePerFrameTargets = 2;
+  // A picture or shape texture of at least this many pixels whose largest opaque box holds a
+  // quarter of them or more is drawn as that box copied and the rest blended (opaque_core.h).
+  static constexpr long long kCoreMinPixels = 4096;
   // Otherwise (screenshots), only pictures covering at least 1/kPrescaleShare of the target
   // are scaled ahead, for speed: the rest are stretched as they are.
   static constexpr long long kPrescaleShare = 4;
@@ -117,6 +120,7 @@ class StageRenderer {
     bool hasAlpha = true;
     unsigned long long lastUsed = 0;
     bool usedAsItIs = false;  // a picture drawn at its own size (or stretched) in frame lastUsed
+    PixelBox core;            // its largest box of opaque pixels, when worth copying apart
   };
 
   void gather(const DisplayObject& node, const Placement& parent);
@@ -150,7 +154,10 @@ class StageRenderer {
   const Texture* textTexture(const Text& text);
   SDL_Surface* rasterise(const Text& text, int& outlinePixels);
   const Texture* shapeTexture(const ShapeLook& look, int w, int h);
-  bool adopt(SDL_Surface* surface, Texture& into, SDL_ScaleMode scaling);  // frees the surface
+  // Makes the texture of a surface, which it frees; `core`: looks for an opaque core too.
+  bool adopt(SDL_Surface* surface, Texture& into, SDL_ScaleMode scaling, bool core = false);
+  // The opaque core of 32-bit pixels, or an empty box where it would save little.
+  PixelBox findCore(const Uint32* pixels, int w, int h, int pitch, Uint32 alphaMask);
   void evictIdle();
 
   SDL_Renderer* renderer_;
@@ -179,6 +186,8 @@ class StageRenderer {
   SDL_Texture* lastTarget_ = nullptr;
   double lastScale_ = 0;
   FrameDiffScratch diffScratch_;
+  std::vector<int> coreScratch_;
+  std::vector<Uint32> readBack_;
 
   std::unordered_map<std::string, Texture> pictures_;  // by name, and scaled copies by name and size
   std::unordered_map<std::string, PictureInfo> pictureInfo_;
