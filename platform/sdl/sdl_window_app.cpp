@@ -9,6 +9,9 @@
 #include <ctime>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__)
 #include <unistd.h>
 
@@ -25,6 +28,8 @@
 namespace zoo {
 
 namespace {
+
+constexpr int kMmapThresholdBytes = 128 * 1024;
 
 // Window size for a scale, or for 90 % of the usable display height when the scale is 0.
 void initialWindowSize(double scale, int& w, int& h) {
@@ -135,6 +140,13 @@ void reportFirstFrame() {
 SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
     : options_(std::move(options)), app_(std::move(applicationId)) {
   if (options_.frameRate <= 0) options_.frameRate = 30;
+#if defined(__GLIBC__)
+  // Pictures, scaled copies and the drawing target are large blocks: with a fixed threshold
+  // they are mapped on their own and go back to the system when freed, instead of raising
+  // glibc's moving threshold and staying in the heap (measured at scale 1.5 after visiting
+  // every page: 79-80 MB at the peak against 85-86 MB, with the renderer's malloc_trim as well).
+  mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
+#endif
   // The phone's back key reaches the game instead of closing the app; a touch is not also a mouse.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

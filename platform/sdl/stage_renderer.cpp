@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/sdl/cache_key.h"
 #include "platform/sdl/opaque_core.h"
 #include "platform/sdl/shape_raster.h"
@@ -103,6 +107,7 @@ void StageRenderer::draw(Stage& stage) {
   uploads_ = 0;
   shapePixelsMade_ = 0;
   prescaledPixelsMade_ = 0;
+  largeDrawn_ = 0;
   bounds_ = PixelBox{0, 0, static_cast<int>(std::lround(Stage::kWidth * scale_)),
                      static_cast<int>(std::lround(Stage::kHeight * scale_))};
 
@@ -151,7 +156,16 @@ void StageRenderer::draw(Stage& stage) {
   lastTarget_ = target;
   lastScale_ = scale_;
 
+  bool freed = false;
+  restFrames_ = largeDrawn_ == lastLargeDrawn_ ? restFrames_ + 1 : 0;
+  lastLargeDrawn_ = largeDrawn_;
+  if (restFrames_ == kRestFrames) freed = evictUndrawn();
   if (frame_ % kEvictEveryFrames == 0) evictIdle();
+#if defined(__GLIBC__)
+  // What the pictures of pages gone by held goes back to the system, not to the heap's free list.
+  if (freed) malloc_trim(0);
+#endif
+  (void)freed;
   uploadsLastFrame_ = uploads_;
 }
 
@@ -338,6 +352,7 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
       readBack_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
       if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, readBack_.data(), w * 4) == 0)
         entry.core = findCore(readBack_.data(), w, h, w, 0xff000000u);
+      std::vector<Uint32>().swap(readBack_);  // a picture's worth of memory: not kept
     }
     SDL_SetRenderTarget(renderer_, target);
     if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
@@ -380,6 +395,7 @@ void StageRenderer::addBitmap(const Bitmap& bitmap, const Placement& at) {
     pic = original;
   }
   if (!pic->texture) return;
+  if (isLarge(*pic)) largeDrawn_ = (largeDrawn_ ^ pic->id) * 0x9e3779b97f4a7c15ull;
   const SDL_Color tint = toSdl(bitmap.tint, at.alpha);
   // A picture without an alpha channel drawn fully opaque is copied, not blended: the same
   // pixels, and SDL's software renderer copies a full-screen backdrop many times faster.
@@ -577,6 +593,14 @@ void StageRenderer::addShape(const Shape& shape, const Placement& at) {
   std::vector<int> indices;
   shapeMesh(look, x0, y0, at.alpha, vertices, indices);
   if (!indices.empty()) list_.addTriangles(&shape, vertices, indices, bounds_);
+}
+
+bool StageRenderer::evictUndrawn() {
+  const std::size_t before = pictures_.size() + texts_.size() + shapes_.size();
+  freeIdle(pictures_, frame_, 0);
+  freeIdle(texts_, frame_, 0);
+  freeIdle(shapes_, frame_, 0);
+  return pictures_.size() + texts_.size() + shapes_.size() != before;
 }
 
 void StageRenderer::evictIdle() {

@@ -54,6 +54,11 @@ class StageRenderer {
   // scaled copy is kept. Past this many targets' worth of new scaled copies in one frame (a
   // picture whose size changes every frame), the rest are stretched as they are.
   static constexpr double kPrescaleMadePerFrameTargets = 2;
+  // When the large pictures drawn (those covering a quarter of the target or more: page
+  // backdrops) have stayed the same for this many frames (the carousel at rest after a page
+  // change), every picture, text and shape texture the frame did not draw is freed at once,
+  // and the freed memory is given back to the system: what the pages gone by held.
+  static constexpr int kRestFrames = 3;
   // A picture or shape texture of at least this many pixels whose largest opaque box holds a
   // quarter of them or more is drawn as that box copied and the rest blended (opaque_core.h).
   static constexpr long long kCoreMinPixels = 4096;
@@ -159,6 +164,9 @@ class StageRenderer {
   // The opaque core of 32-bit pixels, or an empty box where it would save little.
   PixelBox findCore(const Uint32* pixels, int w, int h, int pitch, Uint32 alphaMask);
   void evictIdle();
+  // Frees the textures this frame did not draw; true when it freed any.
+  bool evictUndrawn();
+  bool isLarge(const Texture& t) const { return static_cast<long long>(t.w) * t.h * 4 >= bounds_.area(); }
 
   SDL_Renderer* renderer_;
   std::string assetsDir_;
@@ -176,6 +184,8 @@ class StageRenderer {
   bool fontMissing_ = false;
   double shapePixelsMade_ = 0;  // shape texture pixels made this frame
   double prescaledPixelsMade_ = 0;  // scaled picture pixels made this frame
+  std::uint64_t largeDrawn_ = 0, lastLargeDrawn_ = 0;  // which large pictures a frame drew (a hash)
+  int restFrames_ = 0;  // frames the large pictures drawn stayed the same
 
   // The frame being drawn and the last one; what the target held when it was drawn.
   std::vector<Item> items_;

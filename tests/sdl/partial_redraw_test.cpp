@@ -315,6 +315,44 @@ TEST(PartialRedrawGame, ThroughARenderTargetAsTheWindowDrawsIt) {
   }
 }
 
+// A page change as the carousel makes it: two backdrops side by side gliding, then one at
+// rest. A few frames after the large pictures drawn stop changing, what the frame does not
+// draw (the other page's backdrop, a text no longer shown) is freed, not three seconds later.
+TEST(RestEviction, APageChangeFreesWhatThePageGoneByDrew) {
+  TempAssets assets;
+  writeBackdrop(assets);
+  VirtualClock clock;
+  Stage stage(clock);
+  for (const double scale : {1.0, 1.5}) {
+    SCOPED_TRACE(scale);
+    Canvas canvas(assets.dir(), scale);
+    StageRenderer& painter = canvas.painter();
+    painter.setPartialRedraw(true);
+    painter.setScaleEveryPicture(true);
+    auto& carousel = stage.root().add(std::make_unique<DisplayObject>("carousel"));
+    auto& a = carousel.add(std::make_unique<Bitmap>("test/backdrop", 640, 960, 0, 0));
+    auto& b = carousel.add(std::make_unique<Bitmap>("test/halves", 640, 960, 0, 0));
+    b.x = 640;
+    auto& label = carousel.add(std::make_unique<Text>("label", 300, 60, 30, 0x000000ff));
+    label.text = "page one";
+    canvas.draw(stage);
+    EXPECT_EQ(painter.loadedPictureCount(), 1u);
+    for (int step = 1; step <= 4; ++step) {  // the glide: both pages show
+      carousel.x = -160.0 * step + (step < 4 ? 10 : 0);
+      if (step == 4) carousel.x = -640;
+      canvas.draw(stage);
+    }
+    label.visible = false;
+    ASSERT_GE(painter.cachedTextCount(), 1u);
+    for (int i = 0; i < StageRenderer::kRestFrames + 1; ++i) canvas.draw(stage);
+    EXPECT_EQ(painter.loadedPictureCount(), 1u);  // only the page at rest
+    EXPECT_EQ(painter.cachedTextCount(), 0u);
+    (void)a;
+    stage.root().removeChild(carousel);
+    flushBuriedObjects();
+  }
+}
+
 struct RegionCase {
   const char* what;
   std::vector<PixelBox> added;
