@@ -408,7 +408,7 @@ for sc in 100 150; do
   ours=$(get "idle_cpu_s$sc"); peer=$(get "peer_cpu_s$sc")
   row "Idle CPU, window on the home page, scale $label, $(get idle_seconds) s, software renderer" "$ours" "% of a core" "≤ 3 %" "v <= 3"
   ratio=$(awk -v a="$ours" -v b="$peer" 'BEGIN { if (a == "" || b == "" || b <= 0) exit; printf "%.2f", a / b }')
-  row "… the peer's menu (854×480, software) over the same seconds / ours ÷ peer's" "${peer:+$peer % / }$ratio" "×" "≤ 1.5 ×" "v <= 1.5"
+  row "… ours ÷ the peer's menu over the same seconds (the peer: ${peer:-?} % of a core)" "$ratio" "×" "≤ 1.5 ×" "v <= 1.5"
 done
 row "Idle CPU, an area page at rest, scale 1.5 (scale 1: $(get idle_area_s100) %)" "$(get idle_area_s150)" "% of a core" "≤ 3 %" "v <= 3"
 row "Idle CPU, its level-up window open, scale 1.5 (scale 1: $(get idle_levelup_s100) %)" "$(get idle_levelup_s150)" "% of a core" "≤ 3 %" "v <= 3"
