@@ -287,6 +287,7 @@ int SdlWindowApp::run(Stage& stage, int maxFrames, std::function<void()> afterFr
       if (hiddenStepDue < 0) {
         hiddenStepDue = now;
       } else if (now < hiddenStepDue) {
+        sound_->sleep();  // after the step that paused the game: its music has stopped
         SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(hiddenStepDue - now)));
         continue;
       }
@@ -294,6 +295,7 @@ int SdlWindowApp::run(Stage& stage, int maxFrames, std::function<void()> afterFr
       nextFrame = now;
     } else {
       hiddenStepDue = -1;
+      sound_->wake();  // before the step that tells the game it is back
     }
 
     stage.step();
