@@ -427,9 +427,20 @@ void AreaPage::displayListDepthOrder() {
   }
   const auto end = sorted.begin() + static_cast<std::ptrdiff_t>(n);
   std::stable_sort(sorted.begin(), end, [](const Wanderer* a, const Wanderer* b) { return a->y < b->y; });
-  for (size_t i = 0; i < n; ++i) setChildIndex(*sorted[i], static_cast<int>(i));
-  setChildIndex(*gauge, 0);
-  setChildIndex(*gg, 0);
+  // The order this makes: the backdrop, the gauge, then the animals from the back. Most frames
+  // nobody crossed anybody, and the children already stand so.
+  std::array<const DisplayObject*, 5> front{};
+  size_t m = 0;
+  if (gg && contains(*gg)) front[m++] = gg;
+  if (gauge && contains(*gauge)) front[m++] = gauge;
+  for (size_t i = 0; i < n; ++i) front[m++] = sorted[i];
+  bool unchanged = true;
+  for (size_t k = 0; k < m && unchanged; ++k) unchanged = childAt(static_cast<int>(k)) == front[k];
+  if (!unchanged) {
+    for (size_t i = 0; i < n; ++i) setChildIndex(*sorted[i], static_cast<int>(i));
+    setChildIndex(*gauge, 0);
+    setChildIndex(*gg, 0);
+  }
   refreshHints();
 }
 

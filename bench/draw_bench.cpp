@@ -17,12 +17,14 @@
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "bench/full_zoo.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/stage_renderer.h"
+#include "platform/sdl/window_frame.h"
 
 #ifndef ZOO_BENCH_ASSETS
 #define ZOO_BENCH_ASSETS "assets"
@@ -184,13 +186,15 @@ BENCHMARK(BM_DrawArea3LivePartial)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawHomeTextsEveryFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawArea3TextsEveryFrame)->Unit(benchmark::kMicrosecond);
 
-// The whole frame the window presents, as SdlWindowApp draws it: the stage into a 640 x 960
-// target texture, then the target copied into a 640 x 960 window and presented, with one game
-// frame stepped before each. SDL's offscreen video driver gives the window, the software
-// renderer draws it.
-void BM_WindowFrame(benchmark::State& state, int page, bool partial) {
+// The whole frame the window presents, as SdlWindowApp draws it (platform/sdl/window_frame.h),
+// with one game frame stepped before each: a window of 640 x 960 times the pixel scale (SDL's
+// offscreen video driver, its pixels in memory as on X11), the software renderer, the stage
+// drawn straight into the window and the changed boxes sent. `whole`: every frame drawn and
+// sent whole (as after a page glides by); `partial`: only what changed, as at rest.
+// Counters: redrawn_share (share of the window drawn), presented_share (share sent to the
+// screen), uploads.
+void BM_WindowFrame(benchmark::State& state, int page, bool partial, double scale) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  // The window's pixels stay in memory, as SdlWindowApp has them on X11 (not an OpenGL texture).
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     state.SkipWithError(SDL_GetError());
@@ -198,58 +202,53 @@ void BM_WindowFrame(benchmark::State& state, int page, bool partial) {
   }
   {
     FullZoo zoo;
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, static_cast<int>(Stage::kWidth),
-                                          static_cast<int>(Stage::kHeight), SDL_WINDOW_HIDDEN);
+    const int w = static_cast<int>(std::lround(Stage::kWidth * scale));
+    const int h = static_cast<int>(std::lround(Stage::kHeight * scale));
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, w, h, SDL_WINDOW_HIDDEN);
     SDL_Renderer* renderer =
         window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE) : nullptr;
-    SDL_Texture* target = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                                       static_cast<int>(Stage::kWidth),
-                                                       static_cast<int>(Stage::kHeight))
-                                   : nullptr;
-    if (!target) {
+    if (!renderer) {
       state.SkipWithError(SDL_GetError());
     } else if (!zoo.game || (zoo.world.seconds(kSettleSeconds), !zoo.goToPage(page))) {
       state.SkipWithError("the game screen did not reach the page");
     } else {
-      SDL_SetTextureScaleMode(target, SDL_ScaleModeLinear);
-      SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);  // as SdlWindowApp::ensureTarget
       StageRenderer painter(renderer, assetsDir());
-      painter.setPartialRedraw(partial);  // SdlWindowApp's choice for the software renderer
-      auto frame = [&] {
-        SDL_SetRenderTarget(renderer, target);
-        painter.draw(zoo.world.stage);
-        SDL_SetRenderTarget(renderer, nullptr);
-        int pw = 0, ph = 0;
-        SDL_GetRendererOutputSize(renderer, &pw, &ph);
-        const Letterbox box = Letterbox::fit(pw, ph);
-        if (box.offsetX > 0 || box.offsetY > 0 || box.width < pw || box.height < ph) {  // bars, as SdlWindowApp
-          SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-          SDL_RenderClear(renderer);
-        }
-        const SDL_FRect dst{static_cast<float>(box.offsetX), static_cast<float>(box.offsetY),
-                            static_cast<float>(box.width), static_cast<float>(box.height)};
-        SDL_RenderCopyF(renderer, target, nullptr, &dst);
-        SDL_RenderPresent(renderer);
-      };
-      frame();
-      double uploads = 0;
+      painter.setPartialRedraw(true);  // SdlWindowApp's choice for the software renderer
+      painter.setScaleEveryPicture(true);
+      WindowFrame frame(window, renderer, painter);
+      frame.draw(zoo.world.stage);
+      double uploads = 0, redrawn = 0, presented = 0;
+      const double all = static_cast<double>(w) * h;
       for (auto _ : state) {
         zoo.world.frames(1);
-        frame();
+        if (!partial) frame.invalidate();
+        frame.draw(zoo.world.stage);
         uploads += painter.uploadsLastFrame();
+        redrawn += static_cast<double>(painter.redrawnPixelsLastFrame()) / all;
+        presented += static_cast<double>(frame.presentedPixelsLastFrame()) / all;
       }
-      state.counters["uploads"] = benchmark::Counter(uploads, benchmark::Counter::kAvgIterations);
+      if (!frame.direct()) state.SkipWithError("the window was not drawn into directly");
+      using C = benchmark::Counter;
+      state.counters["uploads"] = C(uploads, C::kAvgIterations);
+      state.counters["redrawn_share"] = C(redrawn, C::kAvgIterations);
+      state.counters["presented_share"] = C(presented, C::kAvgIterations);
     }
-    if (target) SDL_DestroyTexture(target);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
-BENCHMARK_CAPTURE(BM_WindowFrame, home, 1, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_WindowFrame, area3, 4, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_WindowFrame, home_partial, 1, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_WindowFrame, area3_partial, 4, true)->Unit(benchmark::kMicrosecond);
+// Names: BM_WindowFrame/<page>_<whole|partial>_s<scale x 100>.
+#define ZOO_WINDOW_FRAMES(scale, tag)                                                                     \
+  BENCHMARK_CAPTURE(BM_WindowFrame, home_whole_s##tag, 1, false, scale)->Unit(benchmark::kMicrosecond);   \
+  BENCHMARK_CAPTURE(BM_WindowFrame, area3_whole_s##tag, 4, false, scale)->Unit(benchmark::kMicrosecond);  \
+  BENCHMARK_CAPTURE(BM_WindowFrame, home_partial_s##tag, 1, true, scale)->Unit(benchmark::kMicrosecond);  \
+  BENCHMARK_CAPTURE(BM_WindowFrame, area3_partial_s##tag, 4, true, scale)->Unit(benchmark::kMicrosecond)
+ZOO_WINDOW_FRAMES(1.0, 100);
+ZOO_WINDOW_FRAMES(1.25, 125);
+ZOO_WINDOW_FRAMES(1.5, 150);
+ZOO_WINDOW_FRAMES(2.0, 200);
+ZOO_WINDOW_FRAMES(3.0, 300);
 
 }  // namespace
 }  // namespace zoo

@@ -113,57 +113,114 @@ if [ "$window_run" = 1 ]; then
       m = int((NR + 1) / 2); printf "startup_ms=%.0f\nstartup_own_ms=%s\nstartup_runs=%d\nstartup_min_ms=%.0f\nstartup_max_ms=%.0f\n", a[m], b[m], NR, a[1], a[NR] }' >>"$out"
   fi
 
-  # Idle and minimised CPU, then a tour of all sixteen pages, all in one run under GNU time.
-  fresh_save
-  /usr/bin/time -v -o "$work/time.txt" "$game" --save-dir "$work/save" --scale 1 2>"$work/game.log" &
-  timer=$!
-  pid=""
-  for _ in $(seq 1 100); do
-    pid=$(pgrep -P "$timer" | head -1 || true)
-    [ -n "$pid" ] && break
-    sleep 0.05
-  done
-  wid=$([ -n "$pid" ] && wait_window "$pid" || true)
-  if [ -z "$pid" ] || [ -z "$wid" ]; then
-    echo "window_error=no window" >>"$out"
-    cat "$work/game.log" >&2
-    [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null
+  # The peer: a Debian-packaged SDL2 2D game's menu (854 x 480, software renderer) in an Xvfb
+  # of its own, measured over the same seconds as our window, so both see the same machine.
+  peer_pid=""
+  start_peer() {
+    peer_pid=""
+    local peer
+    peer=$(command -v planetblupi || echo /usr/games/planetblupi)
+    [ -x "$peer" ] || return 0
+    SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x1024x24" "$peer" -f off -r software \
+      >"$work/peer.log" 2>&1 &
+    local runner=$!
+    for _ in $(seq 1 100); do
+      peer_pid=$(pgrep -f -n "^$peer " || true)
+      [ -n "$peer_pid" ] && break
+      sleep 0.05
+    done
+    peer_runner=$runner
+  }
+  stop_peer() {
+    [ -n "$peer_pid" ] && kill -TERM "$peer_pid" 2>/dev/null
+    [ -n "${peer_runner:-}" ] && wait "$peer_runner" 2>/dev/null
+    peer_pid=""
+    peer_runner=""
+  }
+  # Percent of a core for two processes over the same $3 seconds: "ours peer".
+  cpu_pair() {
+    local a=$1 b=$2 secs=$3 a0 a1 b0 b1 t0 t1
+    a0=$(cpu_ticks "$a"); b0=$(cpu_ticks "$b"); t0=$(now_ns)
+    sleep "$secs"
+    a1=$(cpu_ticks "$a"); b1=$(cpu_ticks "$b"); t1=$(now_ns)
+    awk -v a="$((a1 - a0))" -v b="$((b1 - b0))" -v hz="$tick" -v ns="$((t1 - t0))" \
+      'BEGIN { printf "%.2f %.2f", 100 * (a / hz) / (ns / 1e9), 100 * (b / hz) / (ns / 1e9) }'
+  }
+
+  # One run of the window at a pixel scale, under GNU time: the home page at rest (the peer
+  # measured beside it), minimised (scale 1), a tour of all sixteen pages, the last area page
+  # at rest, its level-up window open at rest; the peak memory of it all.
+  session() {
+    local scale=$1 tag=$2 timer pid wid how pair
+    fresh_save
+    /usr/bin/time -v -o "$work/time-$tag.txt" "$game" --save-dir "$work/save" --scale "$scale" 2>"$work/game-$tag.log" &
+    timer=$!
+    pid=""
+    for _ in $(seq 1 100); do
+      pid=$(pgrep -P "$timer" | head -1 || true)
+      [ -n "$pid" ] && break
+      sleep 0.05
+    done
+    wid=$([ -n "$pid" ] && wait_window "$pid" || true)
+    if [ -z "$pid" ] || [ -z "$wid" ]; then
+      echo "window_error=no window at scale $scale" >>"$out"
+      cat "$work/game-$tag.log" >&2
+      [ -n "$pid" ] && kill -TERM "$pid" 2>/dev/null
+      wait "$timer" 2>/dev/null || true
+      return 0
+    fi
+    start_peer
+    sleep 5  # boot screen, game screen, the welcome-back panel fades out; the peer's menu shows
+    if [ -n "$peer_pid" ] && [ -d "/proc/$peer_pid" ]; then
+      pair=$(cpu_pair "$pid" "$peer_pid" "$idle_s")
+      echo "idle_cpu_$tag=${pair% *}" >>"$out"
+      echo "peer_cpu_$tag=${pair#* }" >>"$out"
+    else
+      echo "idle_cpu_$tag=$(cpu_percent "$pid" "$idle_s")" >>"$out"
+    fi
+    stop_peer
+    echo "idle_seconds=$idle_s" >>"$out"
+
+    if [ "$tag" = s100 ]; then
+      xdotool windowminimize "$wid" 2>/dev/null || true
+      sleep 1
+      how=minimize
+      if visible "$pid" "$wid"; then
+        # No window manager under Xvfb: unmapping gives SDL the same hidden event.
+        xdotool windowunmap "$wid"
+        how=unmap
+        sleep 1
+      fi
+      sleep 1
+      echo "hidden_how=$how" >>"$out"
+      echo "hidden_cpu=$(cpu_percent "$pid" "$hidden_s")" >>"$out"
+      echo "hidden_seconds=$hidden_s" >>"$out"
+      # The peak so far: start-up, the home page shown and minimised.
+      hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+      [ -n "$hwm" ] && echo "peak_rss_home_kb=$hwm" >>"$out"
+      if [ "$how" = unmap ]; then xdotool windowmap "$wid"; else xdotool windowactivate "$wid" 2>/dev/null || true; fi
+      sleep 1.5
+    fi
+
+    for _ in $(seq 1 15); do  # every page once: every picture loaded
+      xdotool key --window "$wid" Right
+      sleep 0.6
+    done
+    sleep 3
+    echo "idle_area_$tag=$(cpu_percent "$pid" "$idle_s")" >>"$out"
+    # The level-up button of the area page (stage 42..304 x 680..784).
+    xdotool mousemove --window "$wid" "$(awk -v s="$scale" 'BEGIN { printf "%d", 173 * s }')" \
+      "$(awk -v s="$scale" 'BEGIN { printf "%d", 732 * s }')" click 1
+    sleep 3
+    echo "idle_levelup_$tag=$(cpu_percent "$pid" "$idle_s")" >>"$out"
+    kill -TERM "$pid"
     wait "$timer" 2>/dev/null || true
-    exit 0
-  fi
-  sleep 4  # boot screen, game screen, the welcome-back panel fades out
-  echo "idle_cpu=$(cpu_percent "$pid" "$idle_s")" >>"$out"
-  echo "idle_seconds=$idle_s" >>"$out"
-
-  xdotool windowminimize "$wid" 2>/dev/null || true
-  sleep 1
-  how=minimize
-  if visible "$pid" "$wid"; then
-    # No window manager under Xvfb: unmapping gives SDL the same hidden event.
-    xdotool windowunmap "$wid"
-    how=unmap
-    sleep 1
-  fi
-  sleep 1
-  echo "hidden_how=$how" >>"$out"
-  echo "hidden_cpu=$(cpu_percent "$pid" "$hidden_s")" >>"$out"
-  echo "hidden_seconds=$hidden_s" >>"$out"
-
-  # The peak so far: start-up, the home page shown and minimised.
-  hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
-  [ -n "$hwm" ] && echo "peak_rss_home_kb=$hwm" >>"$out"
-
-  if [ "$how" = unmap ]; then xdotool windowmap "$wid"; else xdotool windowactivate "$wid" 2>/dev/null || true; fi
-  sleep 1.5
-  for _ in $(seq 1 15); do  # every page once: every picture loaded
-    xdotool key --window "$wid" Right
-    sleep 0.6
-  done
-  sleep 1
-  kill -TERM "$pid"
-  wait "$timer" 2>/dev/null || true
-  rss_kb=$(sed -n 's/.*Maximum resident set size (kbytes): *\([0-9]*\).*/\1/p' "$work/time.txt")
-  [ -n "$rss_kb" ] && echo "peak_rss_kb=$rss_kb" >>"$out"
+    rss_kb=$(sed -n 's/.*Maximum resident set size (kbytes): *\([0-9]*\).*/\1/p' "$work/time-$tag.txt")
+    [ -n "$rss_kb" ] && echo "peak_rss_kb_$tag=$rss_kb" >>"$out"
+    return 0
+  }
+  session 1 s100
+  session 1.5 s150
   exit 0
 fi
 
@@ -239,7 +296,7 @@ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy gbench "$build/bench/zoo_draw_be
 # ---------------------------------------------------------------------------------------------
 say "the window under Xvfb: start-up x$startup_runs, idle ${idle_s}s, minimised ${hidden_s}s, page tour"
 ZOO_BENCH_OUT="$results" ZOO_BENCH_WORK="$work" \
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --window-run --build "$build" \
+  xvfb-run -a -s "-screen 0 1080x1920x24" bash "$0" --window-run --build "$build" \
   $([ "$quick" = 1 ] && echo --quick) || say "the window measurements failed"
 
 # ---------------------------------------------------------------------------------------------
@@ -252,6 +309,27 @@ for zoo in new full; do
   state=$(sed -n 's/.*root=\([a-z?]*\).*/\1/p' <<<"$line")
   [ -n "$wall" ] && echo "week_$zoo.s=$wall" >>"$results" && echo "week_$zoo.root=$state" >>"$results"
 done
+
+# Seven game days through the command line, as a check outside the project runs it.
+cli_save=$(mktemp -d /tmp/zoo-bench-cli-XXXXXX)
+for zoo in new full; do
+  rm -rf "$cli_save/$zoo"
+  sets=(--save-set ft=true)
+  if [ "$zoo" = full ]; then
+    sets+=(--save-set cflag=true --save-set oldtime=1700000000 --save-set tim4=1700000000 --save-set gest=1000000000 --save-set coin=1000000000000)
+    for n in $(seq 1 15); do sets+=(--save-set "ani${n}Lv=201" --save-set "ani${n}ber=5"); done
+  fi
+  "$build/sevenday-zoo" --save-dir "$cli_save/$zoo" "${sets[@]}" >/dev/null
+  say "seven game days through the command line ($zoo zoo, --fps $week_rate)"
+  t0=$(date +%s%N)
+  if SDL_AUDIODRIVER=dummy "$build/sevenday-zoo" --headless --fps "$week_rate" --clock-start 1700000000000 \
+      --save-dir "$cli_save/$zoo" --seconds 604860 --dump "$cli_save/$zoo.json" >/dev/null; then
+    t1=$(date +%s%N)
+    echo "cli_week_$zoo.s=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", (b - a) / 1e9 }')" >>"$results"
+    echo "cli_week_$zoo.root=$(sed -n 's/.*"rootState": "\([a-z]*\)".*/\1/p' "$cli_save/$zoo.json")" >>"$results"
+  fi
+done
+rm -rf "$cli_save"
 
 # ---------------------------------------------------------------------------------------------
 # The table.
@@ -276,6 +354,17 @@ row() {
   fi
   rows+=("$name|$shown|$goal|$met")
 }
+# row2 NAME VALUE1 VALUE2 UNIT GOAL-TEXT CHECK: two measurements in one row, the goal for both
+row2() {
+  local name=$1 a=$2 b=$3 unit=$4 goal=$5 check=$6 met
+  if [ -z "$a" ] || [ -z "$b" ]; then
+    rows+=("$name|not measured|$goal|?"); failed=1; return
+  fi
+  if [ "$check" = "-" ]; then met="-"
+  elif awk -v v="$a" "BEGIN { exit !($check) }" && awk -v v="$b" "BEGIN { exit !($check) }"; then met="yes"
+  else met="NO"; fi
+  rows+=("$name|$a / $b${unit:+ $unit}|$goal|$met")
+}
 fmt() { [ -n "$1" ] && awk -v v="$1" -v d="$2" 'BEGIN { printf "%.*f", d, v }' || true; }
 ms() { [ -n "$1" ] && awk -v v="$1" 'BEGIN { printf "%.2f", v / 1000 }' || true; }
 
@@ -285,13 +374,26 @@ row "Draw: home page, software, 640×960 (BM_DrawHome)" "$(ms "$(get BM_DrawHome
 row "Draw: area 3 at tier 5 (BM_DrawArea3)" "$(ms "$(get BM_DrawArea3.us)")" "ms" "≤ 5 ms" "v <= 5"
 row "Frame + draw, game running: home (BM_DrawHomeLive)" "$(ms "$(get BM_DrawHomeLive.us)")" "ms" "≤ 5 ms" "v <= 5"
 row "Frame + draw, game running: area 3 (BM_DrawArea3Live)" "$(ms "$(get BM_DrawArea3Live.us)")" "ms" "≤ 5 ms" "v <= 5"
-row "Window frame: stage → target → window → present, home (BM_WindowFrame/home)" "$(ms "$(get BM_WindowFrame_home.us)")" "ms" "≤ 5 ms" "v <= 5"
-row "Window frame, area 3 (BM_WindowFrame/area3)" "$(ms "$(get BM_WindowFrame_area3.us)")" "ms" "≤ 5 ms" "v <= 5"
 row "Frame + draw of what changed, home (BM_DrawHomeLivePartial)" "$(ms "$(get BM_DrawHomeLivePartial.us)")" "ms" "≤ 5 ms" "v <= 5"
 row "Frame + draw of what changed, area 3 (BM_DrawArea3LivePartial)" "$(ms "$(get BM_DrawArea3LivePartial.us)")" "ms" "≤ 5 ms" "v <= 5"
 row "Share of the target redrawn per frame, home / area 3 (partial)" "$(fmt "$(get BM_DrawHomeLivePartial.redrawn_share)" 3) / $(fmt "$(get BM_DrawArea3LivePartial.redrawn_share)" 3)" "" "info" "-"
-row "Window frame, drawing what changed, home (BM_WindowFrame/home_partial)" "$(ms "$(get BM_WindowFrame_home_partial.us)")" "ms" "≤ 5 ms" "v <= 5"
-row "Window frame, drawing what changed, area 3 (BM_WindowFrame/area3_partial)" "$(ms "$(get BM_WindowFrame_area3_partial.us)")" "ms" "≤ 5 ms" "v <= 5"
+# The window's frame at every pixel scale: stage drawn into the window, boxes sent.
+for sc in 100 125 150 200 300; do
+  label=$(awk -v s="$sc" 'BEGIN { printf "%g", s / 100 }')
+  hw=$(ms "$(get "BM_WindowFrame_home_whole_s$sc.us")")
+  aw=$(ms "$(get "BM_WindowFrame_area3_whole_s$sc.us")")
+  hp=$(ms "$(get "BM_WindowFrame_home_partial_s$sc.us")")
+  ap=$(ms "$(get "BM_WindowFrame_area3_partial_s$sc.us")")
+  if [ "$sc" = 150 ]; then
+    row "Window frame, whole, home, scale $label (BM_WindowFrame/home_whole_s$sc)" "$hw" "ms" "≤ 3 ms" "v <= 3"
+    row "Window frame, whole, area 3, scale $label" "$aw" "ms" "≤ 5 ms" "v <= 5"
+  else
+    row2 "Window frame, whole, home / area 3, scale $label (BM_WindowFrame/…_whole_s$sc)" "$hw" "$aw" "ms" "≤ 5 ms" "v <= 5"
+  fi
+  row2 "Window frame, what changed, home / area 3, scale $label (…_partial_s$sc)" "$hp" "$ap" "ms" "≤ 5 ms" "v <= 5"
+  row "Share of the window sent per frame at rest, home / area 3, scale $label" \
+    "$(fmt "$(get "BM_WindowFrame_home_partial_s$sc.presented_share")" 3) / $(fmt "$(get "BM_WindowFrame_area3_partial_s$sc.presented_share")" 3)" "" "info" "-"
+done
 unchanged=$(awk -v a="$(get BM_DrawHome.uploads_unchanged)" -v b="$(get BM_DrawArea3.uploads_unchanged)" \
   -v c="$(get BM_DrawHomeLive.uploads_unchanged)" -v d="$(get BM_DrawArea3Live.uploads_unchanged)" \
   'BEGIN { if (a == "" || b == "" || c == "" || d == "") exit; printf "%g", a + b + c + d }')
@@ -301,14 +403,25 @@ made=$(awk -v c="$(get BM_DrawHomeLive.textures_made_unchanged)" -v d="$(get BM_
 row "All textures made per frame with unchanged texts (incl. shapes; live)" "$made" "" "info" "-"
 row "Uploads per frame, texts changing every frame (home)" "$(fmt "$(get BM_DrawHomeTextsEveryFrame.uploads)" 2)" "" "info" "-"
 hidden_how=$(get hidden_how)
-row "Idle CPU, window on the home page, $(get idle_seconds) s, software renderer" "$(get idle_cpu)" "% of a core" "≤ 10 %" "v <= 10"
-row "CPU while minimised (${hidden_how:-?}), $(get hidden_seconds) s" "$(get hidden_cpu)" "% of a core" "≈ 0 (≤ 2 %)" "v <= 2"
-row "Start-up: exec to first presented frame, median of $(get startup_runs)" "$(get startup_ms)" "ms" "≤ 300 ms" "v <= 300"
+for sc in 100 150; do
+  label=$(awk -v s="$sc" 'BEGIN { printf "%g", s / 100 }')
+  ours=$(get "idle_cpu_s$sc"); peer=$(get "peer_cpu_s$sc")
+  row "Idle CPU, window on the home page, scale $label, $(get idle_seconds) s, software renderer" "$ours" "% of a core" "≤ 3 %" "v <= 3"
+  ratio=$(awk -v a="$ours" -v b="$peer" 'BEGIN { if (a == "" || b == "" || b <= 0) exit; printf "%.2f", a / b }')
+  row "… ours ÷ the peer's menu over the same seconds (the peer: ${peer:-?} % of a core)" "$ratio" "×" "≤ 1.5 ×" "v <= 1.5"
+done
+row "Idle CPU, an area page at rest, scale 1.5 (scale 1: $(get idle_area_s100) %)" "$(get idle_area_s150)" "% of a core" "≤ 3 %" "v <= 3"
+row "Idle CPU, its level-up window open, scale 1.5 (scale 1: $(get idle_levelup_s100) %)" "$(get idle_levelup_s150)" "% of a core" "≤ 3 %" "v <= 3"
+row "CPU while minimised (${hidden_how:-?}), $(get hidden_seconds) s" "$(get hidden_cpu)" "% of a core" "≤ 0.1 %" "v <= 0.1"
+row "Start-up: exec to first presented frame, scale 1, median of $(get startup_runs)" "$(get startup_ms)" "ms" "≤ 100 ms" "v <= 100"
 mb() { [ -n "$1" ] && awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }' || true; }
-row "Peak resident memory: start-up, home page shown and minimised (VmHWM)" "$(mb "$(get peak_rss_home_kb)")" "MB" "≤ 80 MB" "v <= 80"
-row "Peak resident memory after visiting all 16 pages (GNU time -v)" "$(mb "$(get peak_rss_kb)")" "MB" "≤ 80 MB" "v <= 80"
+row "Peak resident memory: start-up, home page shown and minimised, scale 1 (VmHWM)" "$(mb "$(get peak_rss_home_kb)")" "MB" "≤ 60 MB" "v <= 60"
+row "Peak resident memory after visiting all 16 pages, scale 1 (GNU time -v)" "$(mb "$(get peak_rss_kb_s100)")" "MB" "≤ 60 MB" "v <= 60"
+row "Peak resident memory after visiting all 16 pages, scale 1.5 (GNU time -v)" "$(mb "$(get peak_rss_kb_s150)")" "MB" "≤ 60 MB" "v <= 60"
 row "Seven game days headless, $week_rate fps: new game to $(get week_new.root)" "$(get week_new.s)" "s" "≤ 60 s" "v <= 60"
 row "Seven game days headless, $week_rate fps: full zoo (tier 5 everywhere)" "$(get week_full.s)" "s" "≤ 60 s" "v <= 60"
+row "Seven game days, command line --headless --fps $week_rate: new game to $(get cli_week_new.root)" "$(get cli_week_new.s)" "s" "info" "-"
+row "Seven game days, command line --headless --fps $week_rate: full zoo" "$(get cli_week_full.s)" "s" "≤ 20 s" "v <= 20"
 
 {
   echo "| measurement | measured | goal | met? |"

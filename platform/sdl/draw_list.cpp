@@ -24,7 +24,8 @@ bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
 }  // namespace
 
 DrawCall& DrawList::addCopy(const DisplayObject* object, SDL_Texture* texture, std::uint64_t textureId, SDL_FRect dst,
-                            SDL_RendererFlip flip, SDL_Color mod, SDL_BlendMode blend, const PixelBox& target) {
+                            SDL_RendererFlip flip, SDL_Color mod, SDL_BlendMode blend, const PixelBox& target,
+                            const PixelBox& core) {
   DrawCall& c = calls.emplace_back();
   c.object = object;
   c.texture = texture;
@@ -39,6 +40,12 @@ DrawCall& DrawList::addCopy(const DisplayObject* object, SDL_Texture* texture, s
   // SDL copies into whole pixels; a copy whose whole-pixel size is the texture's is a plain
   // pixel-for-pixel blit, the same under any clip rectangle.
   c.exact = flip == SDL_FLIP_NONE && static_cast<int>(dst.w) == w && static_cast<int>(dst.h) == h;
+  // The core is used only where the copy lands whole pixels as they are: at full opacity,
+  // blended, on or right of and below the target's corner (SDL truncates the position).
+  const bool opaqueMod = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
+  if (c.exact && opaqueMod && blend == SDL_BLENDMODE_BLEND && dst.x >= 0 && dst.y >= 0 && dst.w == static_cast<float>(w) &&
+      dst.h == static_cast<float>(h))
+    c.core = core;
   return c;
 }
 
@@ -139,6 +146,27 @@ void issue(SDL_Renderer* renderer, const DrawList& list, const DrawCall& call) {
   if (call.texture) {
     SDL_SetTextureColorMod(call.texture, call.mod.r, call.mod.g, call.mod.b);
     SDL_SetTextureAlphaMod(call.texture, call.mod.a);
+    if (!call.core.empty()) {
+      // The core copied, the four strips around it blended.
+      const PixelBox& k = call.core;
+      int w = 0, h = 0;
+      SDL_QueryTexture(call.texture, nullptr, nullptr, &w, &h);
+      auto part = [&](int x0, int y0, int x1, int y1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+        const SDL_FRect dst{call.dst.x + static_cast<float>(x0), call.dst.y + static_cast<float>(y0),
+                            static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)};
+        SDL_RenderCopyF(renderer, call.texture, &src, &dst);
+      };
+      SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_NONE);
+      part(k.x0, k.y0, k.x1, k.y1);
+      SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_BLEND);
+      part(0, 0, w, k.y0);
+      part(0, k.y1, w, h);
+      part(0, k.y0, k.x0, k.y1);
+      part(k.x1, k.y0, w, k.y1);
+      return;
+    }
     SDL_SetTextureBlendMode(call.texture, call.blend);
     if (call.flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer, call.texture, nullptr, &call.dst);
     else SDL_RenderCopyExF(renderer, call.texture, nullptr, &call.dst, 0, nullptr, call.flip);

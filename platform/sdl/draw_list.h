@@ -35,6 +35,7 @@ struct DrawCall {
   int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
   PixelBox box;        // the target pixels it may touch, within the target
   bool exact = false;  // copied pixel for pixel: a clip rectangle cannot change what it draws
+  PixelBox core;       // texture pixels known to be opaque (opaque_core.h); may be empty
 };
 
 struct DrawList {
@@ -51,7 +52,8 @@ struct DrawList {
   }
   // Adds a copy of a texture into dst; its box and exactness follow from the texture's size.
   DrawCall& addCopy(const DisplayObject* object, SDL_Texture* texture, std::uint64_t textureId, SDL_FRect dst,
-                    SDL_RendererFlip flip, SDL_Color mod, SDL_BlendMode blend, const PixelBox& target);
+                    SDL_RendererFlip flip, SDL_Color mod, SDL_BlendMode blend, const PixelBox& target,
+                    const PixelBox& core = {});
   // Adds triangles (vertices in target pixels; indices count from the first of them).
   DrawCall& addTriangles(const DisplayObject* object, const std::vector<SDL_Vertex>& vertices,
                          const std::vector<int>& indices, const PixelBox& target);
@@ -75,7 +77,8 @@ void markChanges(const DrawList& before, const DrawList& now, DirtyRegion& regio
 // it touches.
 void growOverInexactCalls(const DrawList& now, DirtyRegion& region);
 
-// Issues one call to the renderer.
+// Issues one call to the renderer. A blended copy drawn 1:1 at full opacity copies its
+// texture's opaque core as it is and blends only the strips around it: the same pixels.
 void issue(SDL_Renderer* renderer, const DrawList& list, const DrawCall& call);
 
 }  // namespace zoo

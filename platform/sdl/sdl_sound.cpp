@@ -31,24 +31,47 @@ SdlSound::SdlSound(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {
     return;
   }
   Mix_Init(MIX_INIT_MP3);
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSamples) != 0) {
-    std::fprintf(stderr, "zoo: no sound: %s\n", Mix_GetError());
-    return;
-  }
+  if (!openDevice()) std::fprintf(stderr, "zoo: no sound: %s\n", Mix_GetError());
+}
+
+bool SdlSound::openDevice() {
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSamples) != 0) return false;
   open_ = true;
   Mix_AllocateChannels(kEffectChannels);
   applyVolume();
+  return true;
+}
+
+// Musics and effects are freed with the device (the decoders close with it) and load again
+// when next played.
+void SdlSound::closeDevice() {
+  if (!open_) return;
+  Mix_HaltMusic();
+  Mix_HaltChannel(-1);
+  for (auto& [path, m] : music_) Mix_FreeMusic(m);
+  music_.clear();
+  for (auto& [name, chunk] : effects_)
+    if (chunk) Mix_FreeChunk(chunk);
+  effects_.clear();
+  Mix_CloseAudio();
+  open_ = false;
+  musicChannel_ = 0;
+}
+
+void SdlSound::sleep() {
+  if (!open_ || asleep_ || musicPlaying() || Mix_Playing(-1) != 0) return;
+  closeDevice();
+  asleep_ = true;
+}
+
+void SdlSound::wake() {
+  if (!asleep_) return;
+  asleep_ = false;
+  if (!openDevice()) std::fprintf(stderr, "zoo: no sound after the pause: %s\n", Mix_GetError());
 }
 
 SdlSound::~SdlSound() {
-  if (open_) {
-    Mix_HaltMusic();
-    Mix_HaltChannel(-1);
-    for (auto& [path, m] : music_) Mix_FreeMusic(m);
-    for (auto& [name, chunk] : effects_)
-      if (chunk) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-  }
+  closeDevice();
   if (audioStarted_) {
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -44,6 +44,13 @@ class SdlSound : public Sound {
   // before the device opens, so the constructor asks for it too; on the desktop it changes nothing.
   void setAmbientMode() override;
 
+  // While the app sleeps (hidden, the game paused), the audio device is closed when nothing
+  // sounds, so SDL's audio thread stops mixing silence; wake() opens it again. Asleep with a
+  // music or an effect still sounding, nothing changes.
+  void sleep();
+  void wake();
+  bool asleep() const { return asleep_; }
+
   bool deviceOpen() const { return open_; }
   // True while the music started last is sounding.
   bool musicPlaying() const;
@@ -53,10 +60,13 @@ class SdlSound : public Sound {
  private:
   Mix_Chunk* effect(std::string_view name);
   void applyVolume();
+  bool openDevice();
+  void closeDevice();
 
   std::string assetsDir_;
   bool audioStarted_ = false;
   bool open_ = false;
+  bool asleep_ = false;
   double volume_ = 1.0;
   int nextChannel_ = 1;
   int musicChannel_ = 0;

@@ -9,8 +9,14 @@
 #include <ctime>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__)
 #include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
 #endif
 #if !defined(__EMSCRIPTEN__)
 #include <SDL_opengl.h>
@@ -28,6 +34,7 @@ constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
 // The window is not made smaller than this share of the stage: the smallest text (18 units,
 // the page number) stays 12 pixels high. A smaller --scale asked for keeps its own size.
 constexpr double kMinReadableScale = 2.0 / 3;
+constexpr int kMmapThresholdBytes = 128 * 1024;
 
 // Window size for a scale, or for 90 % of the usable display height when the scale is 0.
 void initialWindowSize(double scale, int& w, int& h) {
@@ -66,6 +73,22 @@ bool openGlOnTheCpu(SDL_Renderer* renderer) {
   for (const char* soft : {"llvmpipe", "softpipe", "swrast"})
     if (std::strstr(name, soft)) return true;
   return false;
+#endif
+}
+
+// False where the machine surely has no GPU to draw with (no DRM device, no NVIDIA device on
+// Linux): an OpenGL renderer would run on the CPU and be refused by openGlOnTheCpu(), after
+// loading its libraries (some 65 MB resident). Elsewhere true: the renderer finds out.
+bool mayHaveGpu() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+  }
+  return std::filesystem::exists("/dev/nvidia0", ec);
+#else
+  return true;
 #endif
 }
 
@@ -122,6 +145,13 @@ void reportFirstFrame() {
 SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
     : options_(std::move(options)), app_(std::move(applicationId)) {
   if (options_.frameRate <= 0) options_.frameRate = 30;
+#if defined(__GLIBC__)
+  // Pictures, scaled copies and the drawing target are large blocks: with a fixed threshold
+  // they are mapped on their own and go back to the system when freed, instead of raising
+  // glibc's moving threshold and staying in the heap (measured at scale 1.5 after visiting
+  // every page: 79-80 MB at the peak against 85-86 MB, with the renderer's malloc_trim as well).
+  mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
+#endif
   // The phone's back key reaches the game instead of closing the app; a touch is not also a mouse.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -152,12 +182,14 @@ SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
   // SDL_FRAMEBUFFER_ACCELERATION still decides; accelerated renderers are not affected.
   if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // No vsync: the loop paces itself at the game's frame rate.
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  // OpenGL that runs on the CPU gives way to the software renderer, unless the player asked
-  // for a renderer by name (SDL_RENDER_DRIVER).
+  // No vsync: the loop paces itself at the game's frame rate. OpenGL that runs on the CPU
+  // gives way to the software renderer, and is not even tried without a GPU device, unless the
+  // player asked for a renderer by name (SDL_RENDER_DRIVER).
   const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (renderer_ && !(asked && *asked) && openGlOnTheCpu(renderer_)) {
+  const bool chosen = asked && *asked;
+  if (chosen || mayHaveGpu())
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ && !chosen && openGlOnTheCpu(renderer_)) {
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
   }
@@ -170,13 +202,16 @@ SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
   // The software renderer's target keeps its pixels from frame to frame, so only what changed
   // is drawn again (a few per cent of an idle page). A GPU renderer draws whole frames.
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
     painter_->setPartialRedraw(true);
+    painter_->setScaleEveryPicture(true);  // so that a stretched picture can be redrawn in part
+  }
+  frame_ = std::make_unique<WindowFrame>(window_, renderer_, *painter_);
 }
 
 SdlWindowApp::~SdlWindowApp() {
+  frame_.reset();
   painter_.reset();
-  if (target_) SDL_DestroyTexture(target_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   sound_.reset();
@@ -184,59 +219,18 @@ SdlWindowApp::~SdlWindowApp() {
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool SdlWindowApp::ensureTarget(double scale) {
-  const int w = static_cast<int>(std::lround(Stage::kWidth * scale));
-  const int h = static_cast<int>(std::lround(Stage::kHeight * scale));
-  if (target_ && w == targetW_ && h == targetH_) return true;
-  if (target_) SDL_DestroyTexture(target_);
-  target_ = SDL_CreateTexture(renderer_, kTargetFormat, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!target_) {
-    targetW_ = targetH_ = 0;
-    std::fprintf(stderr, "zoo: no drawing target: %s\n", SDL_GetError());
-    return false;
-  }
-  painter_->invalidate();  // a new target holds nothing drawn yet
-  SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
-  // The stage is cleared to an opaque colour, so the target is copied, not blended, into the
-  // window: the same pixels, and several times faster with the software renderer.
-  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-  targetW_ = w;
-  targetH_ = h;
-  return true;
-}
-
 void SdlWindowApp::drawFrame(Stage& stage) {
-  int pw = 0, ph = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0 || pw <= 0 || ph <= 0) return;
-  const Letterbox box = Letterbox::fit(pw, ph);
-  const double scale =
-      std::clamp(std::round(box.scale / kDrawScaleStep) * kDrawScaleStep, kMinDrawScale, kMaxDrawScale);
-  if (!ensureTarget(scale)) return;
-
-  SDL_SetRenderTarget(renderer_, target_);
-  painter_->setPixelScale(scale);
-  painter_->draw(stage);
-  SDL_SetRenderTarget(renderer_, nullptr);
-
-  // The bars, if any, continue the scene's edges; a stage that fills the window leaves none.
-  paintEdgeBars(renderer_, target_, targetW_, targetH_, {box.offsetX, box.offsetY, box.width, box.height}, pw, ph);
-  const SDL_FRect dst{static_cast<float>(box.offsetX), static_cast<float>(box.offsetY), static_cast<float>(box.width),
-                      static_cast<float>(box.height)};
-  SDL_RenderCopyF(renderer_, target_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
+  if (!frame_->draw(stage)) return;
   ++framesDrawn_;
-  reportFirstFrame();
+  if (frame_->framesPresented() > 0) reportFirstFrame();
 }
 
 bool SdlWindowApp::saveScreenshot(const std::string& pngPath, std::string* error) {
-  if (!ok() || !target_) {
+  if (!ok()) {
     if (error) *error = "nothing drawn yet";
     return false;
   }
-  SDL_SetRenderTarget(renderer_, target_);
-  const bool saved = saveRenderTargetPng(renderer_, pngPath, error);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  return saved;
+  return frame_->saveScreenshot(pngPath, error);
 }
 
 int SdlWindowApp::run(Stage& stage, int maxFrames, std::function<void()> afterFrame) {
@@ -269,11 +263,14 @@ int SdlWindowApp::run(Stage& stage, int maxFrames, std::function<void()> afterFr
   if (maxFrames == 0) return leave();
   const double frameMs = 1000.0 / options_.frameRate;
   double nextFrame = clock_.steadyMs();
+  double hiddenStepDue = -1;  // while hidden: when the next step is due
   while (true) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-      // A lost device or render targets hold nothing of the last frame.
-      if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) painter_->invalidate();
+      // A lost device or render targets hold nothing of the last frame; a window uncovered
+      // or mapped again shows nothing of it on the screen.
+      if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) frame_->invalidate();
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) frame_->exposed();
       switch (input.handle(event)) {
         case InputTranslator::Action::Quit: return leave();
         case InputTranslator::Action::Screenshot: {
@@ -298,6 +295,24 @@ int SdlWindowApp::run(Stage& stage, int maxFrames, std::function<void()> afterFr
       }
     }
     input.settle();
+
+    // Hidden, the game is paused: the loop sleeps on the event queue and steps once a second
+    // (the step that delivers the deactivate notification comes at once).
+    if (!input.active()) {
+      const double now = clock_.steadyMs();
+      if (hiddenStepDue < 0) {
+        hiddenStepDue = now;
+      } else if (now < hiddenStepDue) {
+        sound_->sleep();  // after the step that paused the game: its music has stopped
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(hiddenStepDue - now)));
+        continue;
+      }
+      hiddenStepDue = std::max(hiddenStepDue + kHiddenStepMs, now);
+      nextFrame = now;
+    } else {
+      hiddenStepDue = -1;
+      sound_->wake();  // before the step that tells the game it is back
+    }
 
     stage.step();
     ++framesStepped_;

@@ -2,9 +2,8 @@
 // clock, random source, sound and application control, and the frame loop that feeds input
 // to the stage, steps it at the frame rate and draws it letterboxed into the window.
 //
-// The stage is drawn into a texture of 640 x 960 stage units at the window's own scale (so
-// texts are rasterised for the pixels they land on, and stay sharp in a large window), which
-// is then copied into the window between black bars.
+// The stage is drawn at the window's own scale (so texts are rasterised for the pixels they
+// land on, and stay sharp in a large window); window_frame.h says how it reaches the window.
 #pragma once
 
 #include <SDL.h>
@@ -20,6 +19,7 @@
 #include "platform/sdl/sdl_random.h"
 #include "platform/sdl/sdl_sound.h"
 #include "platform/sdl/stage_renderer.h"
+#include "platform/sdl/window_frame.h"
 
 namespace zoo {
 
@@ -39,9 +39,12 @@ class SdlWindowApp {
   static constexpr double kFitDisplayShare = 0.9;
   // Limits of the scale the stage is drawn at, and its step (a window resize by a few pixels
   // does not make every text be rasterised again).
-  static constexpr double kMinDrawScale = 0.25;
-  static constexpr double kMaxDrawScale = 3.0;
-  static constexpr double kDrawScaleStep = 1.0 / 8;
+  static constexpr double kMinDrawScale = WindowFrame::kMinDrawScale;
+  static constexpr double kMaxDrawScale = WindowFrame::kMaxDrawScale;
+  static constexpr double kDrawScaleStep = WindowFrame::kDrawScaleStep;
+  // While the window is hidden (the game paused), the loop sleeps on the event queue and steps
+  // the stage this often instead of at the frame rate: a second, the game's clock tick.
+  static constexpr double kHiddenStepMs = 1000;
 
   // Opens the window, its renderer and the sound device. Check ok() before run().
   SdlWindowApp(WindowOptions options, std::string applicationId);
@@ -66,15 +69,18 @@ class SdlWindowApp {
   // afterFrame runs after every frame's step and drawing. Returns 0, or 1 when the window is not ok().
   int run(Stage& stage, int maxFrames = -1, std::function<void()> afterFrame = {});
 
-  // Frames stepped and drawn by the last or current run().
+  // Frames stepped and drawn by the last or current run(); frames presented (a frame where
+  // nothing changed is drawn but not presented with the software renderer).
   int framesStepped() const { return framesStepped_; }
   int framesDrawn() const { return framesDrawn_; }
+  long long framesPresented() const { return frame_ ? frame_->framesPresented() : 0; }
+  // How the window is drawn (null until the window is ok()).
+  const WindowFrame* frame() const { return frame_.get(); }
   // Writes what the window shows now (the stage at its drawn scale) to a PNG file.
   bool saveScreenshot(const std::string& pngPath, std::string* error);
 
  private:
   void drawFrame(Stage& stage);
-  bool ensureTarget(double scale);
 
   WindowOptions options_;
   SdlClock clock_;
@@ -86,9 +92,8 @@ class SdlWindowApp {
   bool padsStarted_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* target_ = nullptr;
-  int targetW_ = 0, targetH_ = 0;
   std::unique_ptr<StageRenderer> painter_;
+  std::unique_ptr<WindowFrame> frame_;
   int framesStepped_ = 0;
   int framesDrawn_ = 0;
 };

@@ -89,7 +89,8 @@ std::string ShapeLook::key() const {
 }
 
 void shapeMesh(const ShapeLook& look, double x0, double y0, double alpha, std::vector<SDL_Vertex>& vertices,
-               std::vector<int>& indices) {
+               std::vector<int>& indices, int* fanIndices) {
+  if (fanIndices) *fanIndices = 0;
   const double x1 = x0 + look.width, y1 = y0 + look.height;
   const SDL_Color top = toSdl(look.fill, alpha);
   const SDL_Color bottom = look.fillBottom != 0 ? toSdl(look.fillBottom, alpha) : top;
@@ -117,6 +118,7 @@ void shapeMesh(const ShapeLook& look, double x0, double y0, double alpha, std::v
       vertex(p, transparent(colourAt(p.y)));
     }
     for (int i = 0; i < n; ++i) indices.insert(indices.end(), {0, 1 + i, 1 + (i + 1) % n});
+    if (fanIndices) *fanIndices = static_cast<int>(indices.size());
     joinRings(indices, 1, 1 + n, n);
   }
 
@@ -148,10 +150,21 @@ SDL_Surface* rasteriseShape(const ShapeLook& look, int w, int h, int margin) {
   }
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
-  shapeMesh(look, margin, margin, 1, vertices, indices);
+  int fan = 0;
+  shapeMesh(look, margin, margin, 1, vertices, indices, &fan);
+  // Blending an opaque colour onto the empty surface writes that colour: the fill's inside is
+  // written as it is, which SDL does about twice as fast. A see-through fill is blended.
+  const bool opaqueFill = look.filled && (look.fill & 0xff) == 0xff && (look.fillBottom == 0 || (look.fillBottom & 0xff) == 0xff);
+  if (!opaqueFill) fan = 0;
+  const int count = static_cast<int>(vertices.size());
+  bool drawn = true;
+  if (fan > 0) {
+    SDL_SetRenderDrawBlendMode(soft, SDL_BLENDMODE_NONE);
+    drawn = SDL_RenderGeometry(soft, nullptr, vertices.data(), count, indices.data(), fan) == 0;
+  }
   SDL_SetRenderDrawBlendMode(soft, SDL_BLENDMODE_BLEND);
-  const bool drawn = SDL_RenderGeometry(soft, nullptr, vertices.data(), static_cast<int>(vertices.size()),
-                                        indices.data(), static_cast<int>(indices.size())) == 0;
+  drawn = drawn && SDL_RenderGeometry(soft, nullptr, vertices.data(), count, indices.data() + fan,
+                                      static_cast<int>(indices.size()) - fan) == 0;
   SDL_RenderPresent(soft);
   SDL_DestroyRenderer(soft);
   if (!drawn) {

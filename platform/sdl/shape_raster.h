@@ -28,12 +28,14 @@ struct ShapeLook {
 };
 
 // The triangles of a shape whose box has its top-left corner at (x0, y0), at this opacity,
-// into empty vectors.
+// into empty vectors. The first *fanIndices indices (when asked for) are the fill's inside,
+// a fan of triangles whose vertices carry the fill's own colours; the rest blend over it.
 void shapeMesh(const ShapeLook& look, double x0, double y0, double alpha, std::vector<SDL_Vertex>& vertices,
-               std::vector<int>& indices);
+               std::vector<int>& indices, int* fanIndices = nullptr);
 
 // The shape's look rasterised into a new w x h surface (ARGB, straight alpha) with its box
-// `margin` pixels in from the top-left corner, or nullptr.
+// `margin` pixels in from the top-left corner, or nullptr. An opaque fill's inside is written,
+// not blended, onto the empty surface: the same pixels in about half the time.
 SDL_Surface* rasteriseShape(const ShapeLook& look, int w, int h, int margin);
 
 }  // namespace zoo

@@ -7,7 +7,12 @@
 #include <cstdio>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/sdl/cache_key.h"
+#include "platform/sdl/opaque_core.h"
 #include "platform/sdl/shape_raster.h"
 
 namespace zoo {
@@ -101,6 +106,8 @@ void StageRenderer::draw(Stage& stage) {
   ++frame_;
   uploads_ = 0;
   shapePixelsMade_ = 0;
+  prescaledPixelsMade_ = 0;
+  largeDrawn_ = 0;
   bounds_ = PixelBox{0, 0, static_cast<int>(std::lround(Stage::kWidth * scale_)),
                      static_cast<int>(std::lround(Stage::kHeight * scale_))};
 
@@ -133,20 +140,32 @@ void StageRenderer::draw(Stage& stage) {
     growOverInexactCalls(list_, region);
     whole = static_cast<double>(region.area()) > kWholeFrameShare * static_cast<double>(bounds_.area());
   }
+  redrawnBoxes_.clear();
   if (whole) {
     paint(nullptr);
     redrawnPixels_ = bounds_.area();
+    redrawnBoxes_.push_back(bounds_);
   } else {
     for (const PixelBox& box : region.boxes()) paint(&box);
     SDL_RenderSetClipRect(renderer_, nullptr);
     redrawnPixels_ = region.area();
+    redrawnBoxes_ = region.boxes();
   }
   std::swap(last_, list_);
   lastValid_ = true;
   lastTarget_ = target;
   lastScale_ = scale_;
 
+  bool freed = false;
+  restFrames_ = largeDrawn_ == lastLargeDrawn_ ? restFrames_ + 1 : 0;
+  lastLargeDrawn_ = largeDrawn_;
+  if (restFrames_ == kRestFrames) freed = evictUndrawn();
   if (frame_ % kEvictEveryFrames == 0) evictIdle();
+#if defined(__GLIBC__)
+  // What the pictures of pages gone by held goes back to the system, not to the heap's free list.
+  if (freed) malloc_trim(0);
+#endif
+  (void)freed;
   uploadsLastFrame_ = uploads_;
 }
 
@@ -175,8 +194,8 @@ std::size_t StageRenderer::findCover() {
     if (y0 > y1) std::swap(y0, y1);
     if (b.w <= 0 || b.h <= 0 || x0 > 0 || y0 > 0 || x1 < targetW || y1 < targetH || toSdl(b.tint, at.alpha).a != 255)
       continue;
-    const Texture* pic = picture(b.picture);
-    if (pic && pic->texture && !pic->hasAlpha) return i;
+    const PictureInfo* info = pictureInfo(b.picture);
+    if (info && !info->hasAlpha) return i;
   }
   return items_.size();
 }
@@ -235,13 +254,27 @@ void StageRenderer::addCopy(const DisplayObject& node, const Texture& texture, d
   // for) is copied at exactly its size: a plain copy, not a stretch by a hair.
   if (std::fabs(dst.w - static_cast<float>(texture.w)) < 1e-3f) dst.w = static_cast<float>(texture.w);
   if (std::fabs(dst.h - static_cast<float>(texture.h)) < 1e-3f) dst.h = static_cast<float>(texture.h);
-  list_.addCopy(&node, texture.texture, texture.id, dst, flip, mod, blend, bounds_);
+  list_.addCopy(&node, texture.texture, texture.id, dst, flip, mod, blend, bounds_, texture.core);
 }
 
-bool StageRenderer::adopt(SDL_Surface* surface, Texture& into, SDL_ScaleMode scaling) {
+PixelBox StageRenderer::findCore(const Uint32* pixels, int w, int h, int pitch, Uint32 alphaMask) {
+  const long long area = static_cast<long long>(w) * h;
+  if (!software_ || area < kCoreMinPixels) return {};
+  const PixelBox core = largestOpaqueBox(pixels, w, h, pitch, alphaMask, coreScratch_);
+  return core.area() >= kCoreMinPixels && core.area() * 4 >= area ? core : PixelBox{};
+}
+
+bool StageRenderer::adopt(SDL_Surface* surface, Texture& into, SDL_ScaleMode scaling, bool core) {
   into.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   into.w = surface->w;
   into.h = surface->h;
+  into.core = {};
+  if (core && into.texture && surface->format->BytesPerPixel == 4 && surface->format->Amask != 0 &&
+      SDL_LockSurface(surface) == 0) {
+    into.core = findCore(static_cast<const Uint32*>(surface->pixels), surface->w, surface->h, surface->pitch / 4,
+                         surface->format->Amask);
+    SDL_UnlockSurface(surface);
+  }
   SDL_FreeSurface(surface);
   if (!into.texture) return false;
   Uint32 format = 0;
@@ -259,45 +292,86 @@ StageRenderer::Texture* StageRenderer::picture(const std::string& name) {
     const std::string path = assetsDir_ + "/" + name + ".png";
     Texture entry;
     if (SDL_Surface* surface = IMG_Load(path.c_str())) {
-      if (adopt(surface, entry, SDL_ScaleModeLinear)) ++uploads_;
-      else std::fprintf(stderr, "zoo: picture %s could not be uploaded: %s\n", name.c_str(), SDL_GetError());
+      if (adopt(surface, entry, SDL_ScaleModeLinear, true)) {
+        ++uploads_;
+        pictureInfo_[name] = PictureInfo{entry.w, entry.h, entry.hasAlpha};
+      } else {
+        std::fprintf(stderr, "zoo: picture %s could not be uploaded: %s\n", name.c_str(), SDL_GetError());
+      }
     } else {
       std::fprintf(stderr, "zoo: picture %s is missing (%s)\n", name.c_str(), IMG_GetError());
     }
     it = pictures_.emplace(name, entry).first;
   }
+  if (it->second.lastUsed != frame_) it->second.usedAsItIs = false;
   it->second.lastUsed = frame_;
   return &it->second;
 }
 
-const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, const Texture& original, int w, int h) {
-  if ((w == original.w && h == original.h) || w <= 0 || h <= 0) return nullptr;
+const StageRenderer::PictureInfo* StageRenderer::pictureInfo(const std::string& name) {
+  auto it = pictureInfo_.find(name);
+  if (it != pictureInfo_.end()) return &it->second;
+  picture(name);  // loads it (or learns it is missing) once
+  it = pictureInfo_.find(name);
+  return it == pictureInfo_.end() ? nullptr : &it->second;
+}
+
+const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, int w, int h) {
+  const PictureInfo* info = pictureInfo(name);
+  if (!info || (w == info->w && h == info->h) || w <= 0 || h <= 0) return nullptr;
   const long long area = static_cast<long long>(w) * h;
-  if (area * kPrescaleShare < bounds_.area() || area > 4 * bounds_.area()) return nullptr;
-  const std::string key = name + '\0' + std::to_string(w) + 'x' + std::to_string(h);
+  if (area > 4 * bounds_.area() || (!prescaleAll_ && area * kPrescaleShare < bounds_.area())) return nullptr;
+  std::string key = name;
+  key.push_back('\0');
+  appendWord(key, static_cast<std::uint32_t>(w));
+  appendWord(key, static_cast<std::uint32_t>(h));
   auto it = pictures_.find(key);
   if (it == pictures_.end()) {
+    if (prescaleAll_ && prescaledPixelsMade_ + static_cast<double>(area) >
+                        kPrescaleMadePerFrameTargets * static_cast<double>(bounds_.area()))
+      return nullptr;
+    // The original, unless this frame drew it as it is, is needed only to make the copy.
+    const bool loaded = pictures_.count(name) != 0;
+    Texture* original = picture(name);
+    if (!original->texture) return nullptr;
+    const bool drawnAsItIs = loaded && original->lastUsed == frame_ && original->usedAsItIs;
     Texture entry;
     entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!entry.texture) return nullptr;
+    prescaledPixelsMade_ += static_cast<double>(area);
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
     SDL_SetRenderTarget(renderer_, entry.texture);
-    SDL_SetTextureColorMod(original.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(original.texture, 255);
-    SDL_SetTextureBlendMode(original.texture, SDL_BLENDMODE_NONE);  // its own pixels, alpha and all
-    const bool drawn = SDL_RenderCopy(renderer_, original.texture, nullptr, nullptr) == 0;
+    SDL_SetTextureColorMod(original->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(original->texture, 255);
+    SDL_SetTextureBlendMode(original->texture, SDL_BLENDMODE_NONE);  // its own pixels, alpha and all
+    const bool drawn = SDL_RenderCopy(renderer_, original->texture, nullptr, nullptr) == 0;
+    if (drawn && original->hasAlpha && static_cast<long long>(w) * h >= kCoreMinPixels) {
+      readBack_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+      if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, readBack_.data(), w * 4) == 0)
+        entry.core = findCore(readBack_.data(), w, h, w, 0xff000000u);
+      std::vector<Uint32>().swap(readBack_);  // a picture's worth of memory: not kept
+    }
     SDL_SetRenderTarget(renderer_, target);
+    if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
     if (!drawn) {
       SDL_DestroyTexture(entry.texture);
       return nullptr;
     }
     entry.w = w;
     entry.h = h;
-    entry.hasAlpha = original.hasAlpha;
+    entry.hasAlpha = original->hasAlpha;
     entry.id = nextTextureId_++;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     ++uploads_;
-    it = pictures_.emplace(key, entry).first;
+    if (!drawnAsItIs) {
+      SDL_DestroyTexture(original->texture);
+      pictures_.erase(name);
+    }
+    it = pictures_.emplace(std::move(key), entry).first;
   }
   it->second.lastUsed = frame_;
   return &it->second;
@@ -308,16 +382,20 @@ void StageRenderer::addBitmap(const Bitmap& bitmap, const Placement& at) {
   const double lx = -bitmap.ax * bitmap.w, ly = -bitmap.ay * bitmap.h;
   if (offTarget(at.x + at.sx * lx, at.y + at.sy * ly, at.x + at.sx * (lx + bitmap.w), at.y + at.sy * (ly + bitmap.h)))
     return;
-  const Texture* pic = picture(bitmap.picture);
-  if (!pic->texture) return;
+  const Texture* pic = nullptr;
   if (software_) {
     // Scaled ahead to the whole-pixel size SDL would stretch it to.
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     const SDL_FRect box = copyBox(lx, ly, bitmap.w, bitmap.h, at, flip);
-    if (flip == SDL_FLIP_NONE)
-      if (const Texture* scaled = prescaled(bitmap.picture, *pic, static_cast<int>(box.w), static_cast<int>(box.h)))
-        pic = scaled;
+    if (flip == SDL_FLIP_NONE) pic = prescaled(bitmap.picture, static_cast<int>(box.w), static_cast<int>(box.h));
   }
+  if (!pic) {
+    Texture* original = picture(bitmap.picture);
+    original->usedAsItIs = true;
+    pic = original;
+  }
+  if (!pic->texture) return;
+  if (isLarge(*pic)) largeDrawn_ = (largeDrawn_ ^ pic->id) * 0x9e3779b97f4a7c15ull;
   const SDL_Color tint = toSdl(bitmap.tint, at.alpha);
   // A picture without an alpha channel drawn fully opaque is copied, not blended: the same
   // pixels, and SDL's software renderer copies a full-screen backdrop many times faster.
@@ -462,7 +540,7 @@ const StageRenderer::Texture* StageRenderer::shapeTexture(const ShapeLook& look,
     shapePixelsMade_ += pixels;
     SDL_Surface* surface = rasteriseShape(look, w, h, kShapeMargin);
     Texture entry;
-    if (!surface || !adopt(surface, entry, SDL_ScaleModeNearest)) return nullptr;
+    if (!surface || !adopt(surface, entry, SDL_ScaleModeNearest, true)) return nullptr;
     it = shapes_.emplace(std::move(key), entry).first;
   }
   it->second.lastUsed = frame_;
@@ -507,7 +585,7 @@ void StageRenderer::addShape(const Shape& shape, const Placement& at) {
     const SDL_FRect dst{static_cast<float>(std::lround(x0) - kShapeMargin), static_cast<float>(std::lround(y0) - kShapeMargin),
                         static_cast<float>(tex->w), static_cast<float>(tex->h)};
     const SDL_Color mod{255, 255, 255, static_cast<Uint8>(std::lround(255 * std::clamp(at.alpha, 0.0, 1.0)))};
-    list_.addCopy(&shape, tex->texture, tex->id, dst, SDL_FLIP_NONE, mod, SDL_BLENDMODE_BLEND, bounds_);
+    list_.addCopy(&shape, tex->texture, tex->id, dst, SDL_FLIP_NONE, mod, SDL_BLENDMODE_BLEND, bounds_, tex->core);
     return;
   }
   // Too large or too many new ones this frame: the triangles themselves.
@@ -515,6 +593,14 @@ void StageRenderer::addShape(const Shape& shape, const Placement& at) {
   std::vector<int> indices;
   shapeMesh(look, x0, y0, at.alpha, vertices, indices);
   if (!indices.empty()) list_.addTriangles(&shape, vertices, indices, bounds_);
+}
+
+bool StageRenderer::evictUndrawn() {
+  const std::size_t before = pictures_.size() + texts_.size() + shapes_.size();
+  freeIdle(pictures_, frame_, 0);
+  freeIdle(texts_, frame_, 0);
+  freeIdle(shapes_, frame_, 0);
+  return pictures_.size() + texts_.size() + shapes_.size() != before;
 }
 
 void StageRenderer::evictIdle() {

@@ -47,10 +47,23 @@ class StageRenderer {
   // With partial redraw, a frame whose changes cover more than this share of the target is
   // drawn whole (one pass without a clip costs less than many clipped ones).
   static constexpr double kWholeFrameShare = 0.5;
-  // With the software renderer, a picture drawn at another size than its own and covering
-  // at least 1/kPrescaleShare of the target (a page's backdrop at a pixel scale other than 1)
-  // is scaled once into a texture of that size and copied from it: stretching it every frame
-  // costs more than the rest of the frame, and a plain copy can be redrawn in part.
+  // With the software renderer and setScaleEveryPicture(true), a picture drawn unmirrored at another size
+  // than its own (any picture at a pixel scale other than 1) is scaled once into a texture of
+  // that size and copied from it: a stretched copy costs more than a plain one, and is not the
+  // same under a clip, so a partly redrawn frame would have to redraw all of it. Only the
+  // scaled copy is kept. Past this many targets' worth of new scaled copies in one frame (a
+  // picture whose size changes every frame), the rest are stretched as they are.
+  static constexpr double kPrescaleMadePerFrameTargets = 2;
+  // When the large pictures drawn (those covering a quarter of the target or more: page
+  // backdrops) have stayed the same for this many frames (the carousel at rest after a page
+  // change), every picture, text and shape texture the frame did not draw is freed at once,
+  // and the freed memory is given back to the system: what the pages gone by held.
+  static constexpr int kRestFrames = 3;
+  // A picture or shape texture of at least this many pixels whose largest opaque box holds a
+  // quarter of them or more is drawn as that box copied and the rest blended (opaque_core.h).
+  static constexpr long long kCoreMinPixels = 4096;
+  // Otherwise (screenshots), only pictures covering at least 1/kPrescaleShare of the target
+  // are scaled ahead, for speed: the rest are stretched as they are.
   static constexpr long long kPrescaleShare = 4;
 
   // The renderer must outlive this object; textures made here belong to it.
@@ -66,6 +79,9 @@ class StageRenderer {
   // Draw only what changed since the last frame into a target that still holds it.
   void setPartialRedraw(bool on);
   bool partialRedraw() const { return partial_; }
+  // Scale every stretched picture ahead (see kPrescaleMadePerFrameTargets): what a window
+  // drawn in part wants. Off, the pixels of a frame are those of a stretched copy.
+  void setScaleEveryPicture(bool on) { prescaleAll_ = on; }
   // The target no longer holds the last frame: the next one is drawn whole.
   void invalidate() { lastValid_ = false; }
 
@@ -79,6 +95,9 @@ class StageRenderer {
   int drawnLastFrame() const { return static_cast<int>(last_.calls.size()); }
   // Target pixels drawn in the last frame: all of them when it was drawn whole.
   long long redrawnPixelsLastFrame() const { return redrawnPixels_; }
+  // The boxes of target pixels drawn in the last frame: none when nothing changed, the whole
+  // target when it was drawn whole. A window shows only these.
+  const std::vector<PixelBox>& redrawnBoxesLastFrame() const { return redrawnBoxes_; }
   std::size_t cachedTextCount() const { return texts_.size(); }
   std::size_t loadedPictureCount() const;
   void setTextIdleFrames(int frames) { textIdleFrames_ = frames; }
@@ -105,6 +124,8 @@ class StageRenderer {
     int w = 0, h = 0;  // target pixels
     bool hasAlpha = true;
     unsigned long long lastUsed = 0;
+    bool usedAsItIs = false;  // a picture drawn at its own size (or stretched) in frame lastUsed
+    PixelBox core;            // its largest box of opaque pixels, when worth copying apart
   };
 
   void gather(const DisplayObject& node, const Placement& parent);
@@ -123,16 +144,29 @@ class StageRenderer {
   // Draws this frame's calls (clipped to a box, or the whole target).
   void paint(const PixelBox* clip);
 
+  // What is known of a picture once it was loaded: its size and whether it has an alpha
+  // channel (kept when its texture is freed); nullptr for a picture never loaded.
+  struct PictureInfo {
+    int w = 0, h = 0;
+    bool hasAlpha = true;
+  };
   Texture* picture(const std::string& name);
-  // The picture scaled to w x h target pixels, kept like a picture; nullptr when it is not
-  // worth it (small, or its own size) or could not be made.
-  const Texture* prescaled(const std::string& name, const Texture& original, int w, int h);
+  const PictureInfo* pictureInfo(const std::string& name);
+  // The picture scaled to w x h target pixels, kept like a picture; nullptr when it is its own
+  // size, too large, past this frame's budget, or could not be made.
+  const Texture* prescaled(const std::string& name, int w, int h);
   TTF_Font* font(int pixels);
   const Texture* textTexture(const Text& text);
   SDL_Surface* rasterise(const Text& text, int& outlinePixels);
   const Texture* shapeTexture(const ShapeLook& look, int w, int h);
-  bool adopt(SDL_Surface* surface, Texture& into, SDL_ScaleMode scaling);  // frees the surface
+  // Makes the texture of a surface, which it frees; `core`: looks for an opaque core too.
+  bool adopt(SDL_Surface* surface, Texture& into, SDL_ScaleMode scaling, bool core = false);
+  // The opaque core of 32-bit pixels, or an empty box where it would save little.
+  PixelBox findCore(const Uint32* pixels, int w, int h, int pitch, Uint32 alphaMask);
   void evictIdle();
+  // Frees the textures this frame did not draw; true when it freed any.
+  bool evictUndrawn();
+  bool isLarge(const Texture& t) const { return static_cast<long long>(t.w) * t.h * 4 >= bounds_.area(); }
 
   SDL_Renderer* renderer_;
   std::string assetsDir_;
@@ -143,22 +177,30 @@ class StageRenderer {
   int uploads_ = 0;
   int uploadsLastFrame_ = 0;
   long long redrawnPixels_ = 0;
+  std::vector<PixelBox> redrawnBoxes_;
   int textIdleFrames_ = kDefaultTextIdleFrames;
   int pictureIdleFrames_ = kDefaultPictureIdleFrames;
   bool ttfStarted_ = false;
   bool fontMissing_ = false;
   double shapePixelsMade_ = 0;  // shape texture pixels made this frame
+  double prescaledPixelsMade_ = 0;  // scaled picture pixels made this frame
+  std::uint64_t largeDrawn_ = 0, lastLargeDrawn_ = 0;  // which large pictures a frame drew (a hash)
+  int restFrames_ = 0;  // frames the large pictures drawn stayed the same
 
   // The frame being drawn and the last one; what the target held when it was drawn.
   std::vector<Item> items_;
   DrawList list_, last_;
   bool partial_ = false, lastValid_ = false;
+  bool prescaleAll_ = false;
   bool software_ = false;  // SDL's software renderer: copies cost what they stretch
   SDL_Texture* lastTarget_ = nullptr;
   double lastScale_ = 0;
   FrameDiffScratch diffScratch_;
+  std::vector<int> coreScratch_;
+  std::vector<Uint32> readBack_;
 
-  std::unordered_map<std::string, Texture> pictures_;
+  std::unordered_map<std::string, Texture> pictures_;  // by name, and scaled copies by name and size
+  std::unordered_map<std::string, PictureInfo> pictureInfo_;
   std::map<int, TTF_Font*> fonts_;                  // by pixel size
   std::unordered_map<std::string, Texture> texts_;  // by content and style
   std::unordered_map<std::string, Texture> shapes_;  // by look

@@ -71,6 +71,7 @@ TEST_P(PartialRedraw, DrawsTheSamePixelsAsWholeFramesThroughRandomChanges) {
   Stage stage(clock);
   Canvas whole(assets.dir(), c.scale), partial(assets.dir(), c.scale);
   partial.painter().setPartialRedraw(true);
+  for (Canvas* canvas : {&whole, &partial}) canvas->painter().setScaleEveryPicture(true);  // as the window draws
 
   if (c.backdrop) stage.root().add(std::make_unique<Bitmap>("test/backdrop", 640, 960, 0, 0));
   auto& layer = stage.root().add(std::make_unique<DisplayObject>("layer"));
@@ -154,10 +155,10 @@ INSTANTIATE_TEST_SUITE_P(Scenes, PartialRedraw,
                                            SceneCase{"backdrop_scale_1_5", 1.5, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// At pixel scale 1 the backdrop is copied as it is; at 1.5 it is scaled once and copied from
-// the scaled picture, so a small change stays small there too.
+// At pixel scale 1 the backdrop is copied as it is; at any other scale every picture is
+// scaled once and copied from the scaled picture, so a small change stays small there too.
 TEST(PartialRedrawCost, ASmallChangeRedrawsASmallBoxAndNoChangeNothing) {
-  for (const double scale : {1.0, 1.5}) {
+  for (const double scale : {1.0, 1.25, 1.5, 2.0, 3.0}) {
     SCOPED_TRACE(scale);
     TempAssets assets;
     writeBackdrop(assets);
@@ -166,6 +167,7 @@ TEST(PartialRedrawCost, ASmallChangeRedrawsASmallBoxAndNoChangeNothing) {
     Canvas canvas(assets.dir(), scale);
     StageRenderer& painter = canvas.painter();
     painter.setPartialRedraw(true);
+    painter.setScaleEveryPicture(true);
     stage.root().add(std::make_unique<Bitmap>("test/backdrop", 640, 960, 0, 0));
     auto& walker = stage.root().add(std::make_unique<Bitmap>("test/halves", 40, 20, 0.5, 1));
     walker.x = 100;
@@ -190,6 +192,36 @@ TEST(PartialRedrawCost, ASmallChangeRedrawsASmallBoxAndNoChangeNothing) {
   }
 }
 
+// The full zoo's home page and an area at rest, at every pixel scale a window opens at: every
+// picture the page stretches is scaled ahead, so a frame at rest draws a small part of the
+// target (before, at 1.5 the home page's 480 x 300 picture made every frame a whole one).
+TEST(PartialRedrawGame, AtEveryScaleAPageAtRestRedrawsLittle) {
+  const std::string assets = std::string(ZOO_SOURCE_DIR) + "/assets";
+  for (const double scale : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+    for (const int page : {1, 4}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << ", page " << page);
+      bench::FullZoo zoo;
+      ASSERT_NE(zoo.game, nullptr);
+      zoo.world.seconds(3);
+      ASSERT_TRUE(zoo.goToPage(page));
+      Canvas whole(assets, scale), partial(assets, scale);
+      partial.painter().setPartialRedraw(true);
+      for (Canvas* canvas : {&whole, &partial}) canvas->painter().setScaleEveryPicture(true);
+      const double all = std::round(640 * scale) * std::round(960 * scale);
+      double share = 0;
+      constexpr int kFrames = 12;
+      for (int i = 0; i < kFrames; ++i) {
+        zoo.world.frames(1);
+        whole.draw(zoo.world.stage);
+        partial.draw(zoo.world.stage);
+        ASSERT_EQ(differingPixels(whole, partial), 0) << "frame " << i;
+        if (i >= 2) share += static_cast<double>(partial.painter().redrawnPixelsLastFrame()) / all / (kFrames - 2);
+      }
+      EXPECT_LT(share, 0.25);
+    }
+  }
+}
+
 // The real game with its own pictures: the full zoo on its home page, walkers walking, a
 // swipe to the first area, its level-up window with a purchase, and back.
 TEST(PartialRedrawGame, TheGameDrawsTheSamePixelsAsWholeFrames) {
@@ -199,6 +231,7 @@ TEST(PartialRedrawGame, TheGameDrawsTheSamePixelsAsWholeFrames) {
   zoo.world.seconds(3);
   Canvas whole(assets), partial(assets);
   partial.painter().setPartialRedraw(true);
+  for (Canvas* canvas : {&whole, &partial}) canvas->painter().setScaleEveryPicture(true);  // as the window draws
   long long redrawn = 0, frames = 0;
   auto compare = [&](int count, const char* what) {
     for (int i = 0; i < count; ++i) {
@@ -266,6 +299,7 @@ TEST(PartialRedrawGame, ThroughARenderTargetAsTheWindowDrawsIt) {
   {
     StageRenderer wholePainter(whole.renderer, assets), partialPainter(partial.renderer, assets);
     partialPainter.setPartialRedraw(true);
+    for (StageRenderer* painter : {&wholePainter, &partialPainter}) painter->setScaleEveryPicture(true);
     long long redrawn = 0;
     for (int i = 0; i < 30; ++i) {
       if (i == 15) zoo.world.stage.doSwipe(-1);
@@ -278,6 +312,44 @@ TEST(PartialRedrawGame, ThroughARenderTargetAsTheWindowDrawsIt) {
       if (i > 0 && i < 15) redrawn += partialPainter.redrawnPixelsLastFrame();
     }
     EXPECT_LT(redrawn, 14LL * 640 * 960 / 4);  // at rest it drew only part of each frame
+  }
+}
+
+// A page change as the carousel makes it: two backdrops side by side gliding, then one at
+// rest. A few frames after the large pictures drawn stop changing, what the frame does not
+// draw (the other page's backdrop, a text no longer shown) is freed, not three seconds later.
+TEST(RestEviction, APageChangeFreesWhatThePageGoneByDrew) {
+  TempAssets assets;
+  writeBackdrop(assets);
+  VirtualClock clock;
+  Stage stage(clock);
+  for (const double scale : {1.0, 1.5}) {
+    SCOPED_TRACE(scale);
+    Canvas canvas(assets.dir(), scale);
+    StageRenderer& painter = canvas.painter();
+    painter.setPartialRedraw(true);
+    painter.setScaleEveryPicture(true);
+    auto& carousel = stage.root().add(std::make_unique<DisplayObject>("carousel"));
+    auto& a = carousel.add(std::make_unique<Bitmap>("test/backdrop", 640, 960, 0, 0));
+    auto& b = carousel.add(std::make_unique<Bitmap>("test/halves", 640, 960, 0, 0));
+    b.x = 640;
+    auto& label = carousel.add(std::make_unique<Text>("label", 300, 60, 30, 0x000000ff));
+    label.text = "page one";
+    canvas.draw(stage);
+    EXPECT_EQ(painter.loadedPictureCount(), 1u);
+    for (int step = 1; step <= 4; ++step) {  // the glide: both pages show
+      carousel.x = -160.0 * step + (step < 4 ? 10 : 0);
+      if (step == 4) carousel.x = -640;
+      canvas.draw(stage);
+    }
+    label.visible = false;
+    ASSERT_GE(painter.cachedTextCount(), 1u);
+    for (int i = 0; i < StageRenderer::kRestFrames + 1; ++i) canvas.draw(stage);
+    EXPECT_EQ(painter.loadedPictureCount(), 1u);  // only the page at rest
+    EXPECT_EQ(painter.cachedTextCount(), 0u);
+    (void)a;
+    stage.root().removeChild(carousel);
+    stage.destroyBuried();
   }
 }
 

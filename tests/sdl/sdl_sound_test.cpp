@@ -163,6 +163,50 @@ TEST_F(SdlSoundTest, OneVolumeForEffectsAndMusicAppliedAtOnce) {
   EXPECT_STREQ(SDL_GetHint(SDL_HINT_AUDIO_CATEGORY), "ambient");
 }
 
+// Asleep (the app hidden, the game paused) the device is closed only when nothing sounds,
+// and wakes able to play again, at the volume it had.
+TEST_F(SdlSoundTest, TheDeviceSleepsOnlyInSilenceAndWakesAsItWas) {
+  struct Case {
+    const char* what;
+    bool music, effect;
+    bool sleeps;
+  };
+  const Case cases[] = {
+      {"silence", false, false, true},
+      {"a music playing", true, false, false},
+      {"an effect sounding", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SdlSound sound(files.assets());
+    ASSERT_TRUE(sound.deviceOpen());
+    sound.setVolume(0.5);
+    const int channel = c.music ? sound.playMusic("theme.wav", 0, -1) : 0;
+    if (c.effect) sound.playEffect("ClickSE");
+    sound.sleep();
+    EXPECT_EQ(sound.asleep(), c.sleeps);
+    EXPECT_EQ(sound.deviceOpen(), !c.sleeps);
+    if (c.sleeps) {
+      EXPECT_EQ(sound.playMusic("theme.wav", 0, 1), 0);  // asleep: silent, like no device
+      sound.playEffect("ClickSE");
+    } else {
+      EXPECT_EQ(sound.musicPlaying(), c.music);
+    }
+    sound.wake();
+    EXPECT_FALSE(sound.asleep());
+    EXPECT_TRUE(sound.deviceOpen());
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    sound.playEffect("ClickSE");
+    EXPECT_GE(Mix_Playing(-1), 1);
+    const int again = sound.playMusic("theme.wav", 0, 1);
+    EXPECT_GT(again, 0);
+    EXPECT_TRUE(sound.musicPlaying());
+    sound.stopMusic(channel);  // the channel of before the sleep stops nothing new
+    EXPECT_TRUE(sound.musicPlaying());
+    sound.stopMusic(again);
+  }
+}
+
 TEST_F(SdlSoundTest, WithNoDeviceEverythingIsSilent) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   SdlSound sound(files.assets());

@@ -287,6 +287,45 @@ TEST_F(WindowLoopTest, MinimiseAndRestoreDeliverOneNotificationEach) {
   EXPECT_EQ(window->framesDrawn(), 4);
 }
 
+// Hidden, the loop sleeps on the event queue: one step at once (it pauses the game), then one
+// a second, the audio device closed; an event wakes it at once.
+TEST_F(WindowLoopTest, HiddenTheLoopSleepsAndStepsOnceASecond) {
+  ASSERT_TRUE(window->ok()) << window->error();
+  bool soundSlept = false;
+  int hiddenSteps = 0;
+  SDL_TimerID restore = 0;
+  stage->enterFrame.attach(*stage, "count", [&] {
+    soundSlept = soundSlept || window->sound().asleep();
+    if (std::count(log.begin(), log.end(), "deactivate") == 1 && std::count(log.begin(), log.end(), "activate") == 0)
+      ++hiddenSteps;
+  });
+  // The restore arrives 1.5 s after the start, from another thread, as the window system's would.
+  restore = SDL_AddTimer(
+      1500,
+      [](Uint32, void*) -> Uint32 {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_RESTORED;
+        SDL_PushEvent(&e);
+        e.window.event = SDL_WINDOWEVENT_SHOWN;
+        SDL_PushEvent(&e);
+        return 0;
+      },
+      nullptr);
+  const auto started = std::chrono::steady_clock::now();
+  run(12, {{0, {windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_HIDDEN)}}});
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  SDL_RemoveTimer(restore);
+  // At 200 frames a second the loop would have stepped 300 times in 1.5 s; asleep, 2 or 3.
+  EXPECT_GE(hiddenSteps, 2);
+  EXPECT_LE(hiddenSteps, 3);
+  EXPECT_GE(ms, 1400);  // it waited for the restore
+  EXPECT_LT(ms, 2900);  // and woke for it, not at the next whole second past it
+  EXPECT_EQ(count("activate"), 1);
+  EXPECT_TRUE(soundSlept);
+  EXPECT_FALSE(window->sound().asleep());
+}
+
 TEST_F(WindowLoopTest, AHideAndShowWithinOneFramePauseNothing) {
   ASSERT_TRUE(window->ok()) << window->error();
   // What X11 sends when the window opens.
