@@ -53,7 +53,6 @@ void LevelUpWindow::buy() {
   }
   price = roundHalfUp(price * kPriceGrowth);
   so.writeReal(areaPriceKey(page_.area()), price);
-  so.flush();
   page_.aniLv += 1;
   page_.SetUP();
   page_.kyaku->gotoAndStop(page_.aniLv);

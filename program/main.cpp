@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app_root.h"
 #include "build_settings.h"
+#include "game/save_notice.h"
 #include "program/headless_driver.h"
 #include "program/options.h"
 #include "program/save_tool.h"
@@ -16,6 +18,7 @@
 #include "platform/headless/headless_world.h"
 #include "record/file_store.h"
 #include "record/memory_store.h"
+#include "record/save_lock.h"
 #include "platform/sdl/sdl_main.h"
 
 namespace fs = std::filesystem;
@@ -42,13 +45,35 @@ std::string findAssets(const fs::path& dir) {
   return (dir / "assets").string();
 }
 
+// Before a run touches the record: one game to a save directory, and never a new game over
+// a record that is there but cannot be read. 0 to go on, else the exit status, said on
+// standard error and, for the window, in a message box.
+int recordIsOurs(const std::string& dir, const SaveLock& lock, bool window) {
+  auto refuse = [window](const std::string& why, const char* toPlayer) {
+    std::cerr << "sevenday-zoo: " << why << "\n";
+    if (window) showStartProblem(toPlayer);
+    return 1;
+  };
+  if (lock.state() == SaveLock::State::busy)
+    return refuse("the game is already running on " + dir + " (" + lock.path() + " is locked)", kAlreadyRunningText);
+  FileStore look(dir, settings::kAppId, posixFileOps(), FileStore::Access::inspect);
+  if (!look.unreadable().empty())
+    return refuse("cannot read the save record (" + look.unreadable() + "); not starting a game over it",
+                  kRecordUnreadableText);
+  return 0;
+}
+
 int saveTool(const Options& o) {
   const std::string dir = o.saveDir.empty() ? defaultSaveDir() : o.saveDir;
   if (dir.empty()) {
     std::cerr << "sevenday-zoo: no save directory (use --save-dir DIR)\n";
     return 1;
   }
-  FileStoreProvider stores(dir);
+  // Reading verbs only look: they take no lock of their own making and move nothing aside.
+  const bool inspect = o.saveSet.empty();
+  SaveLock lock(dir, inspect ? SaveLock::Kind::shared : SaveLock::Kind::exclusive);
+  if (int rc = recordIsOurs(dir, lock, false)) return rc;
+  FileStoreProvider stores(dir, inspect ? FileStore::Access::inspect : FileStore::Access::play);
   KeyValueStore& rec = stores.open(settings::kAppId);
   std::string error;
   if (!o.saveSet.empty() && !setRecordKeys(rec, o.saveSet, error)) {
@@ -71,7 +96,12 @@ int runHeadless(const Options& o, const std::string& assets) {
                                                               std::chrono::system_clock::now().time_since_epoch())
                                                               .count());
   std::unique_ptr<StoreProvider> stores;
-  if (!o.saveDir.empty()) stores = std::make_unique<FileStoreProvider>(o.saveDir);
+  std::optional<SaveLock> lock;
+  if (!o.saveDir.empty()) {
+    lock.emplace(o.saveDir, SaveLock::Kind::exclusive);
+    if (int rc = recordIsOurs(o.saveDir, *lock, false)) return rc;
+    stores = std::make_unique<FileStoreProvider>(o.saveDir);
+  }
   HeadlessWorld world(settings::kAppId, start, std::move(stores), settings::kFrameRate);
   world.random.reseed(o.seed);
   world.connectivity.autoReport = true;  // the probe answers at once unless a script says otherwise
@@ -140,6 +170,9 @@ int main(int argc, char** argv) {
   launch.fullscreen = o.fullscreen;
   launch.scale = o.scale;
   launch.assetsDir = assets;
-  launch.saveDir = o.saveDir;
+  launch.saveDir = o.saveDir.empty() ? defaultSaveDir() : o.saveDir;
+  if (launch.saveDir.empty()) return runWindow(launch, ZooSession::make);  // says there is no save directory
+  const SaveLock lock(launch.saveDir, SaveLock::Kind::exclusive);  // held until the window has closed
+  if (int rc = recordIsOurs(launch.saveDir, lock, true)) return rc;
   return runWindow(launch, ZooSession::make);
 }

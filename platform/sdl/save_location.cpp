@@ -3,10 +3,14 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+
+#include "build_settings.h"
 
 namespace zoo {
 
 std::string defaultSaveDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] != '/') unsetenv("XDG_DATA_HOME");
   char* path = SDL_GetPrefPath(kSaveOrganisation, kSaveApplication);
   if (!path) {
     std::fprintf(stderr, "zoo: no data folder for the save: %s\n", SDL_GetError());
@@ -16,6 +20,11 @@ std::string defaultSaveDir() {
   SDL_free(path);
   while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
   return dir;
+}
+
+void showStartProblem(const std::string& text) {
+  // Without a display this fails, and standard error (said by the caller) is all there is.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, settings::kAppTitle, text.c_str(), nullptr);
 }
 
 }  // namespace zoo

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <utility>
@@ -24,6 +25,20 @@ namespace zoo {
 namespace {
 
 constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// SIGHUP (the terminal the game was started from closed) and SIGQUIT end the game as SIGTERM
+// does through SDL: the loop leaves at its next turn, so the pause saves the zoo first.
+volatile std::sig_atomic_t leaveSignal = 0;
+void onLeaveSignal(int signal) { leaveSignal = signal; }
+
+// SDL's drivers that draw into memory with no screen behind them: a game there runs unseen
+// (and keeps writing its record) until someone kills it. Only taken when asked for by name.
+bool invisibleVideoDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return !(asked && SDL_strcasestr(asked, driver));
+}
 
 // Window size for a scale, or for 90 % of the usable display height when the scale is 0.
 void initialWindowSize(double scale, int& w, int& h) {
@@ -127,6 +142,10 @@ SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
   videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!videoStarted_) {
     error_ = std::string("no video: ") + SDL_GetError();
+    return;
+  }
+  if (invisibleVideoDriver()) {
+    error_ = "no display";
     return;
   }
   int w = 0, h = 0;
@@ -252,7 +271,15 @@ int SdlWindowApp::run(Stage& stage, int maxFrames, std::function<void()> afterFr
       if (k == Key::Back) backLeaves = true;
     };
   }
+  leaveSignal = 0;
+  struct sigaction leaveAction {}, oldHangUp {}, oldQuit {};
+  leaveAction.sa_handler = onLeaveSignal;
+  sigemptyset(&leaveAction.sa_mask);
+  sigaction(SIGHUP, &leaveAction, &oldHangUp);
+  sigaction(SIGQUIT, &leaveAction, &oldQuit);
   auto leave = [&] {
+    sigaction(SIGHUP, &oldHangUp, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
     input.deactivate();
     stage.step();
     ++framesStepped_;
@@ -268,6 +295,9 @@ int SdlWindowApp::run(Stage& stage, int maxFrames, std::function<void()> afterFr
     while (SDL_PollEvent(&event)) {
       // A lost device or render targets hold nothing of the last frame.
       if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) painter_->invalidate();
+      // Another window took the focus: the game may store what it must not lose.
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        stage.post([&stage] { stage.focusLost.emit(); });
       switch (input.handle(event)) {
         case InputTranslator::Action::Quit: return leave();
         case InputTranslator::Action::Screenshot: {
@@ -289,7 +319,7 @@ int SdlWindowApp::run(Stage& stage, int maxFrames, std::function<void()> afterFr
 
     stage.step();
     ++framesStepped_;
-    if (backLeaves || app_.exitRequested()) return leave();
+    if (backLeaves || app_.exitRequested() || leaveSignal != 0) return leave();
     if (input.active()) drawFrame(stage);
     if (afterFrame) afterFrame();
     if (maxFrames >= 0 && framesStepped_ >= maxFrames) return leave();
