@@ -57,4 +57,27 @@ void SaveNotice::onEnterState(int state) {
   else if (state == kHidden) stop();
 }
 
+StartProblemPanel::StartProblemPanel(const std::string& text, std::function<void()> onOk)
+    : DisplayObject("startProblem") {
+  constexpr double kPanelW = 580, kPanelH = 420;
+  constexpr double kPanelX = (640 - kPanelW) / 2, kPanelY = (960 - kPanelH) / 2;
+  auto backdrop = std::make_unique<Shape>(640, 960, ui::kSky);
+  backdrop->fillBottom = ui::kGrass;
+  addChild(std::move(backdrop));
+  auto panel = ui::makePanel(kPanelW, kPanelH);
+  panel->x = kPanelX;
+  panel->y = kPanelY;
+  addChild(std::move(panel));
+  auto pic = ui::makePicture("emoji/exclaim", 320, kPanelY + 70, 80, 80);
+  addChild(std::move(pic));
+  addChild(ui::makeText("text", text, kPanelX + 30, kPanelY + 130, kPanelW - 60, 150, 28, ui::kInk));
+  auto button = std::make_unique<ui::PressButton>("okBtn", kProblemOkText, 220, 76, ui::kAccent, 32);
+  button->x = 320 - 110;
+  button->y = kPanelY + kPanelH - 106;
+  button->click.attach(*button, "ok", [onOk = std::move(onOk)] {
+    if (onOk) onOk();
+  });
+  ok_ = &addChild(std::move(button));
+}
+
 }  // namespace zoo

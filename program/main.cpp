@@ -45,13 +45,25 @@ std::string findAssets(const fs::path& dir) {
   return (dir / "assets").string();
 }
 
+// The window's way of telling why the game does not start: the reason in the game's look,
+// until the player closes it.
+void showProblemWindow(const WindowLaunch& launch, const char* text) {
+  struct ProblemSession : Session {
+    explicit ProblemSession(const PlatformParts& parts, const char* text) {
+      AppControl& app = parts.app;
+      parts.stage.root().add(std::make_unique<StartProblemPanel>(text, [&app] { app.exitApp(); }));
+    }
+  };
+  runWindow(launch, [text](const PlatformParts& parts) { return std::make_unique<ProblemSession>(parts, text); });
+}
+
 // Before a run touches the record: one game to a save directory, and never a new game over
 // a record that is there but cannot be read. 0 to go on, else the exit status, said on
-// standard error and, for the window, in a message box.
-int recordIsOurs(const std::string& dir, const SaveLock& lock, bool window) {
+// standard error and, for the window, in a window of its own.
+int recordIsOurs(const std::string& dir, const SaveLock& lock, const WindowLaunch* window) {
   auto refuse = [window](const std::string& why, const char* toPlayer) {
     std::cerr << "sevenday-zoo: " << why << "\n";
-    if (window) showStartProblem(toPlayer);
+    if (window) showProblemWindow(*window, toPlayer);
     return 1;
   };
   if (lock.state() == SaveLock::State::busy)
@@ -72,7 +84,7 @@ int saveTool(const Options& o) {
   // Reading verbs only look: they take no lock of their own making and move nothing aside.
   const bool inspect = o.saveSet.empty();
   SaveLock lock(dir, inspect ? SaveLock::Kind::shared : SaveLock::Kind::exclusive);
-  if (int rc = recordIsOurs(dir, lock, false)) return rc;
+  if (int rc = recordIsOurs(dir, lock, nullptr)) return rc;
   FileStoreProvider stores(dir, inspect ? FileStore::Access::inspect : FileStore::Access::play);
   KeyValueStore& rec = stores.open(settings::kAppId);
   std::string error;
@@ -99,7 +111,7 @@ int runHeadless(const Options& o, const std::string& assets) {
   std::optional<SaveLock> lock;
   if (!o.saveDir.empty()) {
     lock.emplace(o.saveDir, SaveLock::Kind::exclusive);
-    if (int rc = recordIsOurs(o.saveDir, *lock, false)) return rc;
+    if (int rc = recordIsOurs(o.saveDir, *lock, nullptr)) return rc;
     stores = std::make_unique<FileStoreProvider>(o.saveDir);
   }
   HeadlessWorld world(settings::kAppId, start, std::move(stores), settings::kFrameRate);
@@ -173,6 +185,6 @@ int main(int argc, char** argv) {
   launch.saveDir = o.saveDir.empty() ? defaultSaveDir() : o.saveDir;
   if (launch.saveDir.empty()) return runWindow(launch, ZooSession::make);  // says there is no save directory
   const SaveLock lock(launch.saveDir, SaveLock::Kind::exclusive);  // held until the window has closed
-  if (int rc = recordIsOurs(launch.saveDir, lock, true)) return rc;
+  if (int rc = recordIsOurs(launch.saveDir, lock, &launch)) return rc;
   return runWindow(launch, ZooSession::make);
 }

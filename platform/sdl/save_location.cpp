@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "build_settings.h"
-
 namespace zoo {
 
 std::string defaultSaveDir() {
@@ -20,11 +18,6 @@ std::string defaultSaveDir() {
   SDL_free(path);
   while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
   return dir;
-}
-
-void showStartProblem(const std::string& text) {
-  // Without a display this fails, and standard error (said by the caller) is all there is.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, settings::kAppTitle, text.c_str(), nullptr);
 }
 
 }  // namespace zoo

@@ -15,9 +15,4 @@ inline constexpr const char* kSaveApplication = "zoo";
 // the program was started). Pass it to FileStoreProvider.
 std::string defaultSaveDir();
 
-// Tells the player, before any window of the game opens, why the game does not start: a
-// message box with this text (when there is a display to show one on). The caller also says
-// it on standard error.
-void showStartProblem(const std::string& text);
-
 }  // namespace zoo
