@@ -51,7 +51,10 @@ class WindowWaysOut : public ::testing::Test {
  protected:
   ScopedEnv video{"SDL_VIDEODRIVER", "offscreen"};
   ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+  // SDL's own software drawing: the GL libraries behind an accelerated offscreen window keep
+  // memory to the end of the process, which the leak checker of the sanitised build reports.
   ScopedEnv render{"SDL_RENDER_DRIVER", "software"};
+  ScopedEnv framebuffer{"SDL_FRAMEBUFFER_ACCELERATION", "0"};
 };
 
 TEST_F(WindowWaysOut, HangUpAndQuitSignalsLeaveThroughThePause) {

@@ -30,9 +30,12 @@ if [ "${1:-}" = "--worker" ]; then
     kill -KILL "$pid" 2>/dev/null || { echo "run $i: the game had ended by itself"; cat "$dir/game.log"; exit 1; }
     wait "$pid" 2>/dev/null || true
     killed=$(date +%s)
-    if ! tim4=$("$game" --save-dir "$dir/save" --save-get tim4 2>"$dir/check.err"); then
+    if ! "$game" --save-dir "$dir/save" --save-list >"$dir/record.txt" 2>"$dir/check.err"; then
       echo "run $i: the record does not read back"; cat "$dir/check.err"; exit 1
     fi
+    # No pause time yet: killed before the first checkpoint of the first run.
+    tim4=$(sed -n 's/^tim4=//p' "$dir/record.txt")
+    tim4=${tim4:-0}
     if [ -s "$dir/check.err" ]; then echo "run $i: loading said something"; cat "$dir/check.err"; exit 1; fi
     if ls "$dir/save" | grep -q '\.bad-'; then echo "run $i: a file was set aside as damaged"; exit 1; fi
     played=$(echo "$killed - $start" | bc -l | cut -d. -f1)
