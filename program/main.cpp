@@ -68,10 +68,9 @@ int recordIsOurs(const std::string& dir, const SaveLock& lock, const WindowLaunc
   };
   if (lock.state() == SaveLock::State::busy)
     return refuse("the game is already running on " + dir + " (" + lock.path() + " is locked)", kAlreadyRunningText);
-  FileStore look(dir, settings::kAppId, posixFileOps(), FileStore::Access::inspect);
-  if (!look.unreadable().empty())
-    return refuse("cannot read the save record (" + look.unreadable() + "); not starting a game over it",
-                  kRecordUnreadableText);
+  const std::string unreadable = FileStore::unreadableIn(dir, settings::kAppId, posixFileOps());
+  if (!unreadable.empty())
+    return refuse("cannot read the save record (" + unreadable + "); not starting a game over it", kRecordUnreadableText);
   return 0;
 }
 

@@ -68,6 +68,16 @@ FileStore::FileStore(std::string dir, std::string name, FileOps& ops, Access acc
   load();
 }
 
+std::string FileStore::unreadableIn(const std::string& dir, const std::string& name, FileOps& ops) {
+  const std::string main = joinPath(dir.empty() ? std::string(".") : dir, name + ".sav");
+  for (const std::string& path : {main, main + ".bak"}) {
+    std::string bytes;
+    const int error = ops.readFile(path, record::kMaxBytes, bytes);
+    if (error != 0 && error != ENOENT && error != ENOTDIR && !isNotAFile(error)) return path + ": " + errorText(error);
+  }
+  return {};
+}
+
 FileStore::Attempt FileStore::loadFile(const std::string& path, Record& out, std::string& why) {
   std::string bytes;
   int error = ops_.readFile(path, record::kMaxBytes, bytes);

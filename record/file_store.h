@@ -44,6 +44,9 @@ class FileStore final : public RecordStore {
   Source loadedFrom() const { return loadedFrom_; }
   // A record is there but could not be read (as the system said it); "" when all is well.
   const std::string& unreadable() const { return unreadable_; }
+  // The same question asked before opening a store, quietly and touching nothing: why the
+  // record <dir>/<name>.sav (or its backup) is there but cannot be read, or "".
+  static std::string unreadableIn(const std::string& dir, const std::string& name, FileOps& ops);
   const std::string& mainPath() const { return mainPath_; }
   const std::string& backupPath() const { return backupPath_; }
   const std::string& tempPath() const { return tempPath_; }

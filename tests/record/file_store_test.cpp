@@ -459,6 +459,8 @@ TEST(FileStoreLoad, AnUnreadableRecordIsLeftAloneAndNeverWrittenOver) {
     disk.failOn(Op::readFile, c.error, c.suffix);
     const auto before = disk.names();
     CapturedStderr capture;
+    // The program asks first, quietly, and does not start a game at all.
+    EXPECT_NE(FileStore::unreadableIn(kDir, "zoo", disk).find(c.said), std::string::npos);
     FileStore store(kDir, "zoo", disk);
     EXPECT_TRUE(store.record().empty());
     EXPECT_NE(store.unreadable().find(c.said), std::string::npos) << store.unreadable();
@@ -478,6 +480,8 @@ TEST(FileStoreLoad, InspectingMovesCreatesAndWritesNothing) {
   FakeDisk disk;
   disk.putFile(kMain, "junk");
   disk.putFile(kBackup, bytesOf(kOld));
+  EXPECT_EQ(FileStore::unreadableIn(kDir, "zoo", disk), "") << "damaged is not unreadable";
+  EXPECT_EQ(FileStore::unreadableIn("/nowhere", "zoo", disk), "") << "absent is not unreadable";
   CapturedStderr capture;
   zoo::FileStoreProvider stores("/elsewhere", disk, FileStore::Access::inspect);
   stores.open("zoo");
