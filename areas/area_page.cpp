@@ -5,7 +5,7 @@
 #include <string>
 
 #include "animals/wanderer.h"
-#include "areas/area_table.h"
+#include "balance/area_table.h"
 #include "areas/level_up_window.h"
 #include "areas/tier_up_effect.h"
 #include "areas/tier_window.h"

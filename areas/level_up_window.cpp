@@ -4,7 +4,7 @@
 #include <string>
 
 #include "areas/area_page.h"
-#include "areas/area_table.h"
+#include "balance/area_table.h"
 #include "areas/purchase_feedback.h"
 #include "areas/window_looks.h"
 #include "kit/number_text.h"
@@ -61,7 +61,6 @@ void LevelUpWindow::buy() {
   }
   price = roundHalfUp(price * levelPriceGrowth());
   so.writeReal(areaPriceKey(page_.area()), price);
-  so.flush();
   page_.aniLv += 1;
   page_.SetUP();
   page_.kyaku->gotoAndStop(page_.aniLv);

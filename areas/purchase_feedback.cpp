@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "areas/area_page.h"
-#include "areas/area_table.h"
+#include "balance/area_table.h"
 #include "engine/display.h"
 #include "game/game_screen.h"
 #include "kit/effects.h"

@@ -85,6 +85,7 @@ void PurchaseWindow::bayBtnClick() {
   bayBtn->press();
   playClickSound();
   buy();
+  if (ppObject) ppObject->checkpoint();  // the purchase reaches the record whole, in one write-out
 }
 
 bool PurchaseWindow::pay(double price) {

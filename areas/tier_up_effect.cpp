@@ -6,7 +6,7 @@
 #include <string>
 
 #include "areas/area_page.h"
-#include "areas/area_table.h"
+#include "balance/area_table.h"
 #include "kit/ui.h"
 #include "save/save_keys.h"
 #include "save/save_record.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "areas/area_page.h"
-#include "areas/area_table.h"
+#include "balance/area_table.h"
 #include "areas/purchase_feedback.h"
 #include "areas/tier_up_effect.h"
 #include "kit/number_text.h"

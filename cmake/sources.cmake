@@ -5,7 +5,7 @@ file(GLOB ZOO_ENGINE_SOURCES CONFIGURE_DEPENDS ${ZOO_ROOT}/engine/*.cpp)
 file(GLOB ZOO_RECORD_SOURCES CONFIGURE_DEPENDS ${ZOO_ROOT}/record/*.cpp)
 file(GLOB ZOO_KIT_SOURCES CONFIGURE_DEPENDS ${ZOO_ROOT}/kit/*.cpp)
 file(GLOB ZOO_GAME_SOURCES CONFIGURE_DEPENDS
-  ${ZOO_ROOT}/save/*.cpp ${ZOO_ROOT}/app/*.cpp ${ZOO_ROOT}/services/*.cpp ${ZOO_ROOT}/game/*.cpp
+  ${ZOO_ROOT}/balance/*.cpp ${ZOO_ROOT}/save/*.cpp ${ZOO_ROOT}/app/*.cpp ${ZOO_ROOT}/services/*.cpp ${ZOO_ROOT}/game/*.cpp
   ${ZOO_ROOT}/areas/*.cpp ${ZOO_ROOT}/animals/*.cpp)
 file(GLOB ZOO_DESKTOP_SOURCES CONFIGURE_DEPENDS ${ZOO_ROOT}/desktop/*.cpp)
 file(GLOB ZOO_HEADLESS_SOURCES CONFIGURE_DEPENDS ${ZOO_ROOT}/platform/headless/*.cpp)

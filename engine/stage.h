@@ -49,6 +49,9 @@ class Stage : public HandlerOwner {
   Signal<KeyEvent&> keyDown;
   Signal<> activate;
   Signal<> deactivate;
+  // The app's window lost the input focus: the player turned to another window. The app goes
+  // on as it is (no deactivate), but may be closed from there without notice.
+  Signal<> focusLost;
   // Swipes are recognised only while this is on.
   bool gestureRecognition = false;
 

@@ -1,5 +1,6 @@
 #include "game/game_screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/app_root.h"
@@ -10,9 +11,11 @@
 #include "game/home_page.h"
 #include "game/mute_toggle.h"
 #include "game/nav_bar.h"
+#include "game/save_notice.h"
 #include "kit/number_text.h"
 #include "kit/ui.h"
 #include "game/video_button.h"
+#include "save/save_keys.h"
 #include "services/lumo_ad_sdk.h"
 
 namespace zoo {
@@ -32,8 +35,13 @@ DisplayObject* GameScreen::page(int k) const {
   return nullptr;
 }
 
-std::int64_t GameScreen::nowSeconds() const { return static_cast<std::int64_t>(std::floor(rt_.clock.wallMs() / 1000.0)); }
-double GameScreen::nowMs() const { return rt_.clock.wallMs(); }
+std::int64_t GameScreen::nowSeconds() const { return static_cast<std::int64_t>(std::floor(nowMs() / 1000.0)); }
+
+double GameScreen::nowMs() const {
+  const double ms = rt_.clock.wallMs();
+  if (!(ms >= kEarliestMs)) return kEarliestMs;  // also a clock that reads NaN
+  return std::min(ms, kLatestMs);
+}
 
 void GameScreen::onEnterState(int state) {
   if (state == 1) startUp();
@@ -72,6 +80,7 @@ void GameScreen::buildLooks() {
   board->x = 640 - 372 - 12;
   board->y = 12;
   addChild(std::move(board));
+  saveNotice = &add(std::make_unique<SaveNotice>());
 }
 
 void GameScreen::startUp() {
@@ -82,6 +91,8 @@ void GameScreen::startUp() {
   // 1. The application's notifications.
   rt_.stage.deactivate.attach(*this, "onDeactivate", [this] { onDeactivate(); });
   rt_.stage.activate.attach(*this, "onActivate", [this] { onActivate(); });
+  // The player turned to another window, from where the game may be closed without notice.
+  rt_.stage.focusLost.attach(*this, "focusLost", [this] { checkpoint(); });
   // 2. Stay on the first state; the carousel start.
   stop();
   pMax = kPages;
@@ -126,7 +137,7 @@ void GameScreen::startUp() {
   if (oldt1 == 0) {
     tim1 = nowSeconds();
     so.writeInt("oldtime", tim1);
-    so.flush();
+    writeOut();
     ki = 7;
     oldt1 = tim1;
   } else {
@@ -135,6 +146,7 @@ void GameScreen::startUp() {
   }
   // 10. The entrance shows how far the zoo has come.
   stageRoadAndGate();
+  lastCheckpointMs_ = rt_.clock.steadyMs();
   // 11. The one-second tick.
   gest_timer = std::make_unique<Timer>(rt_.stage, 1000, 0);
   gest_timer->tick.attach(*this, "gestTimerHandler", [this] { gestTimerHandler(); });
@@ -181,6 +193,28 @@ void GameScreen::displayListDepthOrder() {
     }
   }
   SetUP();
+  if (rt_.clock.steadyMs() - lastCheckpointMs_ >= kCheckpointMs) checkpoint();
+}
+
+void GameScreen::checkpoint() {
+  if (removed()) return;  // the game has ended: the record is the next screen's now
+  if (!paused_) {
+    so.writeInt("tim4", nowSeconds());
+    so.writeReal("gest", gest);
+    so.writeReal("coin", coin);
+    for (AreaPage* a : areas) {
+      so.writeInt(areaLevelKey(a->area()), a->aniLv);
+      so.writeInt(areaTierKey(a->area()), a->aniBer);
+    }
+  }
+  writeOut();
+  lastCheckpointMs_ = rt_.clock.steadyMs();
+}
+
+bool GameScreen::writeOut() {
+  const bool ok = so.flush();
+  if (saveNotice) saveNotice->saved(ok);
+  return ok;
 }
 
 void GameScreen::leaveFor(const char* rootState) {
@@ -233,10 +267,11 @@ void GameScreen::Keisan() {
 }
 
 void GameScreen::pauseControl() {
+  paused_ = true;
   so.writeInt("tim4", nowSeconds());
   so.writeReal("gest", gest);
   so.writeReal("coin", coin);
-  so.flush();
+  writeOut();
   stopMusic();
   Pause();
   level1->Pause();
@@ -244,6 +279,7 @@ void GameScreen::pauseControl() {
 }
 
 void GameScreen::unPauseControl() {
+  paused_ = false;
   unPause();
   level1->unPause();
   for (AreaPage* a : areas) a->unPause();
@@ -302,11 +338,11 @@ void GameScreen::myuBtnClick() {
   sound = so.readBool("soundd");
   if (!sound) {
     so.writeBool("soundd", true);
-    so.flush();
+    writeOut();
     level1->myuBtn->gotoAndStop(MuteToggle::kMuted);
   } else {
     so.writeBool("soundd", false);
-    so.flush();
+    writeOut();
     level1->myuBtn->gotoAndStop(MuteToggle::kSoundOn);
   }
 }
@@ -435,7 +471,9 @@ void GameScreen::homeBtnClick() {
   coin += kVideoBonus;
   so.writeReal("coin", coin);
   so.writeReal("videocdtime", t);
-  so.flush();
+  // One write-out with everything else the game holds, so the bonus never reaches the
+  // record without the purchases made before it.
+  checkpoint();
   st->bonusCredited(kVideoBonus);
   // The last step would ask this screen to play on from a state named "game"; the screen has
   // no such state, so it is left out: the coins, the record and the button are settled.

@@ -19,6 +19,7 @@ class AppRoot;
 class AreaPage;
 class HomePage;
 class NavBar;
+class SaveNotice;
 class Text;
 
 class GameScreen : public Clip {
@@ -34,6 +35,14 @@ class GameScreen : public Clip {
   static constexpr int kPages = 16;
   static constexpr double kPageSpacing = 720;
   static constexpr double kEasing = 10;
+  // While the game runs, what the pause would write is written out at least this often (of
+  // play, on the steady clock), so a kill, a crash or a power cut loses at most this much.
+  static constexpr double kCheckpointMs = 25'000;
+  // The wall clock as the game reads it: from 1 January 1970 00:00:01 to the last second of
+  // the year 9999, the range of the record's second counts. A clock beyond either end reads
+  // as that end (1970 itself would read as "no game started").
+  static constexpr double kEarliestMs = 1'000;
+  static constexpr double kLatestMs = 253'402'300'799'999;
 
   GameScreen(Runtime& rt, AppRoot& root);
   ~GameScreen() override;
@@ -67,6 +76,7 @@ class GameScreen : public Clip {
   std::array<AreaPage*, 15> areas{};  // level2 ... level16: areas[n-1] is area n
   NavBar* st = nullptr;
   Text* coinTextField = nullptr;
+  SaveNotice* saveNotice = nullptr;
 
   // Page k (1..16) as a display object: the home page or an area page.
   DisplayObject* page(int k) const;
@@ -79,6 +89,12 @@ class GameScreen : public Clip {
   void unPauseControl();
   void Pause();
   void unPause();
+  // A checkpoint: writes what the pause writes (tim4, gest, coin, every area's level and
+  // tier) in one write-out, pausing nothing. The time after it counts as time away at the
+  // next start, as after a pause. While the game is paused the record already holds the
+  // pause, which a checkpoint must not move on: it then only writes out what was set.
+  void checkpoint();
+  bool paused() const { return paused_; }
   void fMove();
   // Requests from swipes and arrows.
   void nextPage();
@@ -126,11 +142,15 @@ class GameScreen : public Clip {
   void homeBtnClick();
   void attachButtonHandlers();
   void detachButtonHandlers();
+  // Writes the record out and shows the outcome on the save notice.
+  bool writeOut();
 
   Runtime& rt_;
   std::unique_ptr<Timer> gest_timer;
   std::unique_ptr<ConnectivityMonitor> monitor;
   bool easing_ = false;
+  bool paused_ = false;
+  double lastCheckpointMs_ = 0;  // steady clock
 };
 
 }  // namespace zoo

@@ -8,7 +8,7 @@
 #include "game/game_screen.h"
 #include <cmath>
 
-#include "areas/area_table.h"
+#include "balance/area_table.h"
 #include "areas/purchase_feedback.h"
 #include "game/video_button.h"
 #include "kit/effects.h"

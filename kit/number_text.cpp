@@ -32,8 +32,15 @@ std::string numberText(double v) {
   return std::string(buf, res.ptr);
 }
 
-double roundHalfUp(double v) { return std::floor(v + 0.5); }
+double roundHalfUp(double v) {
+  // floor(v + 0.5) would round twice: v + 0.5 is itself rounded to a double, which moves an
+  // odd whole number from 2^52 up (whose halves are not doubles) and the double just below
+  // 0.5. v - floor(v) is exact, so the fraction decides alone; a whole value stays as it is.
+  const double whole = std::floor(v);
+  if (!std::isfinite(v) || whole == v) return v;
+  return v - whole >= 0.5 ? whole + 1 : whole;
+}
 
-double roundHundredths(double v) { return std::floor(v * 100 + 0.5) / 100; }
+double roundHundredths(double v) { return roundHalfUp(v * 100) / 100; }
 
 }  // namespace zoo

@@ -5,9 +5,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 
 #include "app/app_root.h"
+#include "game/save_notice.h"
 #include "build_settings.h"
 #include "platform/headless/headless_world.h"
 #include "platform/sdl/sdl_main.h"
@@ -17,6 +19,7 @@
 #include "program/save_tool.h"
 #include "program/zoo_session.h"
 #include "record/file_store.h"
+#include "record/save_lock.h"
 
 namespace fs = std::filesystem;
 
@@ -41,6 +44,35 @@ std::string findAssets(const fs::path& dir) {
   return (dir / "assets").string();
 }
 
+// The window's way of telling why the game does not start: the reason in the game's look,
+// until the player closes it.
+void showProblemWindow(const WindowLaunch& launch, const char* text) {
+  struct ProblemSession : Session {
+    explicit ProblemSession(const PlatformParts& parts, const char* text) {
+      AppControl& app = parts.app;
+      parts.stage.root().add(std::make_unique<StartProblemPanel>(text, [&app] { app.exitApp(); }));
+    }
+  };
+  runWindow(launch, [text](const PlatformParts& parts) { return std::make_unique<ProblemSession>(parts, text); });
+}
+
+// Before a run touches the record: one game to a save directory, and never a new game over
+// a record that is there but cannot be read. 0 to go on, else the exit status, said on
+// standard error and, for the window, in a window of its own.
+int recordIsOurs(const std::string& dir, const SaveLock& lock, const WindowLaunch* window, std::ostream& err) {
+  auto refuse = [window, &err](const std::string& why, const char* toPlayer) {
+    err << "sevenday-zoo: " << why << "\n";
+    if (window) showProblemWindow(*window, toPlayer);
+    return kExitFailed;
+  };
+  if (lock.state() == SaveLock::State::busy)
+    return refuse("the game is already running on " + dir + " (" + lock.path() + " is locked)", kAlreadyRunningText);
+  const std::string unreadable = FileStore::unreadableIn(dir, settings::kAppId, posixFileOps());
+  if (!unreadable.empty())
+    return refuse("cannot read the save record (" + unreadable + "); not starting a game over it", kRecordUnreadableText);
+  return kExitOk;
+}
+
 // What was written to out must have reached it (a full disk, a closed pipe).
 int written(std::ostream& out, std::ostream& err, int rc) {
   out.flush();
@@ -55,7 +87,11 @@ int saveTool(const Options& o, std::ostream& out, std::ostream& err) {
     err << "sevenday-zoo: no save directory (use --save-dir DIR)\n";
     return kExitFailed;
   }
-  FileStoreProvider stores(dir);
+  // Reading verbs only look: they take no lock of their own making and move nothing aside.
+  const bool inspect = o.saveSet.empty();
+  SaveLock lock(dir, inspect ? SaveLock::Kind::shared : SaveLock::Kind::exclusive);
+  if (const int rc = recordIsOurs(dir, lock, nullptr, err)) return rc;
+  FileStoreProvider stores(dir, inspect ? FileStore::Access::inspect : FileStore::Access::play);
   KeyValueStore& rec = stores.open(settings::kAppId);
   std::string error;
   if (!o.saveSet.empty() && !setRecordKeys(rec, o.saveSet, error)) {
@@ -97,7 +133,12 @@ int runHeadless(const Options& o, const std::string& assets, std::ostream& err) 
                                                               std::chrono::system_clock::now().time_since_epoch())
                                                               .count());
   std::unique_ptr<StoreProvider> stores;
-  if (!o.saveDir.empty()) stores = std::make_unique<FileStoreProvider>(o.saveDir);
+  std::optional<SaveLock> lock;
+  if (!o.saveDir.empty()) {
+    lock.emplace(o.saveDir, SaveLock::Kind::exclusive);
+    if (const int rc = recordIsOurs(o.saveDir, *lock, nullptr, err)) return rc;
+    stores = std::make_unique<FileStoreProvider>(o.saveDir);
+  }
   HeadlessWorld world(settings::kAppId, start, std::move(stores), o.frameRate());
   world.random.reseed(o.seed);
   // The probe answers at once unless a script says otherwise: reachable, or not when offline.
@@ -158,8 +199,11 @@ int runProgram(const std::vector<std::string>& args, const char* argv0, std::ost
   launch.fullscreen = o.fullscreen;
   launch.scale = o.scale;
   launch.assetsDir = assets;
-  launch.saveDir = o.saveDir;
+  launch.saveDir = o.saveDir.empty() ? defaultSaveDir() : o.saveDir;
   launch.offline = o.offline;
+  if (launch.saveDir.empty()) return runWindow(launch, ZooSession::make);  // says there is no save directory
+  const SaveLock lock(launch.saveDir, SaveLock::Kind::exclusive);  // held until the window has closed
+  if (const int rc = recordIsOurs(launch.saveDir, lock, &launch, err)) return rc;
   return runWindow(launch, ZooSession::make);
 }
 

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "kit/number_text.h"
-#include "areas/area_table.h"
+#include "balance/area_table.h"
 #include "program/command_args.h"
 #include "save/save_keys.h"
 

@@ -26,6 +26,17 @@ int PosixFileOps::openForWrite(const std::string& path, int& handle) {
   }
 }
 
+int PosixFileOps::createNew(const std::string& path, int& handle) {
+  for (;;) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      handle = fd;
+      return 0;
+    }
+    if (errno != EINTR) return lastError();
+  }
+}
+
 int PosixFileOps::write(int handle, std::string_view data, std::size_t& written) {
   written = 0;
   while (written < data.size()) {
@@ -109,9 +120,17 @@ int PosixFileOps::readFile(const std::string& path, std::size_t maxBytes, std::s
   out.clear();
   int fd;
   for (;;) {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO put in the record's place opens at once instead of waiting for a
+    // writer that never comes; it is then refused below like anything else but a file.
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) break;
     if (errno != EINTR) return lastError();
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+    ::close(fd);
+    return error;
   }
   const std::size_t limit = maxBytes + 1;
   char buffer[16384];

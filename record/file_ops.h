@@ -4,6 +4,7 @@
 // Every call returns 0 on success or an errno value (ENOSPC, EIO, ...) saying why it failed.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -16,6 +17,12 @@ class FileOps {
 
   // Opens path for writing, creating it (mode 0600) or emptying it; sets handle.
   virtual int openForWrite(const std::string& path, int& handle) = 0;
+  // Creates path as a new file (mode 0600) and opens it for writing; EEXIST when anything,
+  // a dangling link included, has the name already, so nothing is ever written through a link.
+  virtual int createNew(const std::string& path, int& handle) {
+    if (exists(path)) return EEXIST;
+    return openForWrite(path, handle);
+  }
   // Writes from the start of data; sets written to how many bytes landed, which may be fewer
   // than data.size() even on success. On failure written still says what landed before it.
   virtual int write(int handle, std::string_view data, std::size_t& written) = 0;
@@ -32,16 +39,22 @@ class FileOps {
   // Creates dir and any missing parents, each with mode 0700. An existing directory is fine.
   virtual int createDirectories(const std::string& dir) = 0;
   // Reads the file into out, at most maxBytes + 1 bytes, so the caller can tell when a file is
-  // larger than it is willing to take.
+  // larger than it is willing to take. Only a regular file is read, never through a link and
+  // never waiting for a writer: a link gives ELOOP, a directory EISDIR, a FIFO, socket or
+  // device ENXIO (isNotAFile below).
   virtual int readFile(const std::string& path, std::size_t maxBytes, std::string& out) = 0;
   // Whether anything (file, directory, dangling link) has this name.
   virtual bool exists(const std::string& path) = 0;
 };
 
+// What readFile says of a name that holds something other than a regular file.
+inline bool isNotAFile(int error) { return error == ELOOP || error == EISDIR || error == ENXIO; }
+
 // The real thing: POSIX calls, retried on EINTR, short writes continued.
 class PosixFileOps final : public FileOps {
  public:
   int openForWrite(const std::string& path, int& handle) override;
+  int createNew(const std::string& path, int& handle) override;
   int write(int handle, std::string_view data, std::size_t& written) override;
   int syncFile(int handle) override;
   int close(int handle) override;

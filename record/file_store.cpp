@@ -13,10 +13,12 @@
 //   1. Encode the record. Nothing on disk changes when it does not fit in 1 MiB.
 //   2. Settle damaged files found at load: each is renamed to <name>.sav.bad-<n> and the
 //      directory synced, so that nothing below can write over one of them.
-//   3. Write <name>.sav.tmp (created or emptied, mode 0600) in full, fsync it, close it.
-//   4. When <name>.sav exists: unlink <name>.sav.bak, then link <name>.sav as <name>.sav.bak.
-//      Where the filesystem has no hard links, copy it instead: write <name>.sav.bak, fsync,
-//      close. <name>.sav is not touched by this step.
+//   3. Unlink a stale <name>.sav.tmp (a link is removed, never followed; a directory there is
+//      moved aside like a damaged file), create it anew (O_EXCL, O_NOFOLLOW, mode 0600),
+//      write it in full, fsync it, close it.
+//   4. When <name>.sav exists: clear <name>.sav.bak the same way, then link <name>.sav as
+//      <name>.sav.bak. Where the filesystem has no hard links, copy it instead: create
+//      <name>.sav.bak anew, write, fsync, close. <name>.sav is not touched by this step.
 //   5. rename <name>.sav.tmp over <name>.sav: the one atomic switch from old to new.
 //   6. fsync the directory, which makes steps 3 to 5 durable.
 //
@@ -56,8 +58,8 @@ bool FileStore::isValidName(std::string_view name) {
 FileStore::FileStore(std::string dir, std::string name)
     : FileStore(std::move(dir), std::move(name), posixFileOps()) {}
 
-FileStore::FileStore(std::string dir, std::string name, FileOps& ops)
-    : RecordStore(name), ops_(ops), dir_(dir.empty() ? std::string(".") : std::move(dir)) {
+FileStore::FileStore(std::string dir, std::string name, FileOps& ops, Access access)
+    : RecordStore(name), ops_(ops), access_(access), dir_(dir.empty() ? std::string(".") : std::move(dir)) {
   if (!isValidName(name))
     throw std::invalid_argument("not a valid record name for a save file: \"" + name + "\"");
   mainPath_ = joinPath(dir_, name + ".sav");
@@ -66,33 +68,49 @@ FileStore::FileStore(std::string dir, std::string name, FileOps& ops)
   load();
 }
 
+std::string FileStore::unreadableIn(const std::string& dir, const std::string& name, FileOps& ops) {
+  const std::string main = joinPath(dir.empty() ? std::string(".") : dir, name + ".sav");
+  for (const std::string& path : {main, main + ".bak"}) {
+    std::string bytes;
+    const int error = ops.readFile(path, record::kMaxBytes, bytes);
+    if (error != 0 && error != ENOENT && error != ENOTDIR && !isNotAFile(error)) return path + ": " + errorText(error);
+  }
+  return {};
+}
+
 FileStore::Attempt FileStore::loadFile(const std::string& path, Record& out, std::string& why) {
-  if (!ops_.exists(path)) return Attempt::absent;
   std::string bytes;
   int error = ops_.readFile(path, record::kMaxBytes, bytes);
-  if (error == ENOENT) return Attempt::absent;
+  // No such file, or the save directory is a file: no record can be there.
+  if (error == ENOENT || error == ENOTDIR) return Attempt::absent;
+  if (isNotAFile(error)) {
+    why = "not a regular file";
+    return Attempt::damaged;
+  }
   if (error != 0) {
     why = errorText(error);
-    return Attempt::unreadable;
+    return Attempt::denied;
   }
   auto decoded = record::decode(bytes);
   if (!decoded) {
     why = bytes.size() > record::kMaxBytes ? "larger than 1 MiB" : "not a complete save record";
-    return Attempt::unreadable;
+    return Attempt::damaged;
   }
   out = std::move(*decoded);
   return Attempt::loaded;
 }
 
 void FileStore::load() {
-  // A file that is there but cannot be loaded (damaged, truncated, from a newer game, or
-  // unreadable) is kept under another name: it may be all that is left of someone's zoo.
+  // A file that is there but cannot be loaded (damaged, truncated, from a newer game, not a
+  // regular file) is kept under another name: it may be all that is left of someone's zoo.
   auto setAside = [this](const std::string& path, const std::string& why) {
     std::string movedTo;
     int error = 0;
-    if (moveAside(path, movedTo, error)) {
-      std::fprintf(stderr, "%s: the save file %s could not be loaded (%s); kept it as %s\n", kGame,
-                   path.c_str(), why.c_str(), movedTo.c_str());
+    if (access_ == Access::inspect) {
+      std::fprintf(stderr, "%s: the save file %s could not be loaded (%s)\n", kGame, path.c_str(), why.c_str());
+    } else if (moveAside(path, movedTo, error)) {
+      std::fprintf(stderr, "%s: the save file %s could not be loaded (%s); kept it as %s\n", kGame, path.c_str(),
+                   why.c_str(), movedTo.c_str());
     } else {
       damaged_.push_back(path);
       std::fprintf(stderr,
@@ -101,27 +119,42 @@ void FileStore::load() {
                    kGame, path.c_str(), why.c_str(), errorText(error).c_str());
     }
   };
+  // A file the system will not let us read may hold the whole zoo: nothing is loaded, moved
+  // or written, and the program says so instead of starting a game over it.
+  auto denied = [this](const std::string& path, const std::string& why) {
+    unreadable_ = path + ": " + why;
+    std::fprintf(stderr, "%s: the save file %s cannot be read (%s); it is left as it is\n", kGame, path.c_str(),
+                 why.c_str());
+  };
 
   Record record;
-  std::string why;
-  Attempt main = loadFile(mainPath_, record, why);
+  std::string why, whyMain;
+  Attempt main = loadFile(mainPath_, record, whyMain);
   if (main == Attempt::loaded) {
     replaceRecord(std::move(record), true);
     loadedFrom_ = Source::main;
     return;
   }
-  if (main == Attempt::unreadable) setAside(mainPath_, why);
+  if (main == Attempt::denied) {
+    denied(mainPath_, whyMain);
+    return;
+  }
 
   Attempt backup = loadFile(backupPath_, record, why);
+  if (backup == Attempt::denied) {
+    denied(backupPath_, why);
+    return;
+  }
+  if (main == Attempt::damaged) setAside(mainPath_, whyMain);
   if (backup == Attempt::loaded) {
     // Not stored as <name>.sav any more: the next flush writes it there again.
     replaceRecord(std::move(record), false);
     loadedFrom_ = Source::backup;
-    if (main == Attempt::unreadable)
+    if (main == Attempt::damaged)
       std::fprintf(stderr, "%s: loaded the backup %s instead\n", kGame, backupPath_.c_str());
   } else {
-    if (backup == Attempt::unreadable) setAside(backupPath_, why);
-    if (main == Attempt::unreadable || backup == Attempt::unreadable)
+    if (backup == Attempt::damaged) setAside(backupPath_, why);
+    if (main == Attempt::damaged || backup == Attempt::damaged)
       std::fprintf(stderr, "%s: no save file of record \"%s\" could be loaded; starting anew\n",
                    kGame, name().c_str());
   }
@@ -159,13 +192,26 @@ bool FileStore::settleDamagedFiles() {
   return true;
 }
 
-// Creates or empties path, writes bytes in full and fsyncs; 0 or the failure, with stage
-// set to what failed. The file is closed either way; on failure the caller decides what
-// becomes of it.
+int FileStore::clearName(const std::string& path) {
+  int error = ops_.unlink(path);
+  if (error == 0 || error == ENOENT) return 0;
+  if (error != EISDIR && error != EPERM) return error;
+  // A directory where our file goes: someone's, so kept, under a name of its own.
+  std::string movedTo;
+  if (!moveAside(path, movedTo, error)) return error;
+  std::fprintf(stderr, "%s: %s was a directory; kept it as %s\n", kGame, path.c_str(), movedTo.c_str());
+  return 0;
+}
+
+// Clears the name, creates path anew, writes bytes in full and fsyncs; 0 or the failure,
+// with stage set to what failed. The file is closed either way; on failure the caller decides
+// what becomes of it.
 int FileStore::writeFile(const std::string& path, std::string_view bytes, const char*& stage) {
   int handle = -1;
+  stage = "clearing the way for";
+  if (int error = clearName(path)) return error;
   stage = "creating";
-  if (int error = ops_.openForWrite(path, handle)) return error;
+  if (int error = ops_.createNew(path, handle)) return error;
   stage = "writing";
   int error = 0;
   while (!bytes.empty()) {
@@ -185,8 +231,8 @@ int FileStore::writeFile(const std::string& path, std::string_view bytes, const 
 }
 
 int FileStore::keepBackup() {
-  int error = ops_.unlink(backupPath_);
-  if (error != 0 && error != ENOENT) return error;
+  if (int error = clearName(backupPath_)) return error;
+  int error = 0;
   if (ops_.link(mainPath_, backupPath_) == 0) return 0;
   // No hard links here (some phone storage has none): a full copy does the same job.
   std::string bytes;
@@ -198,6 +244,8 @@ int FileStore::keepBackup() {
 }
 
 bool FileStore::flush() {
+  if (!unreadable_.empty()) return fail("the save file cannot be read", "it is not written over");
+  if (access_ == Access::inspect) return fail("inspecting", "nothing is written");
   if (!changedSinceStored()) return true;
   const std::uint64_t version = this->version();
 
@@ -242,20 +290,23 @@ bool FileStore::fail(const std::string& step, const std::string& reason) {
 
 bool FileStore::fail(const std::string& step, int error) { return fail(step, errorText(error)); }
 
-FileStoreProvider::FileStoreProvider(std::string dir) : FileStoreProvider(std::move(dir), posixFileOps()) {}
+FileStoreProvider::FileStoreProvider(std::string dir, FileStore::Access access)
+    : FileStoreProvider(std::move(dir), posixFileOps(), access) {}
 
-FileStoreProvider::FileStoreProvider(std::string dir, FileOps& ops)
-    : ops_(ops), dir_(std::move(dir)) {}
+FileStoreProvider::FileStoreProvider(std::string dir, FileOps& ops, FileStore::Access access)
+    : ops_(ops), access_(access), dir_(std::move(dir)) {}
 
 FileStore& FileStoreProvider::open(std::string_view name) {
   auto it = stores_.find(name);
   if (it != stores_.end()) return *it->second;
-  if (int error = ops_.createDirectories(dir_); error != 0 && !dirReported_) {
-    dirReported_ = true;
-    std::fprintf(stderr, "%s: could not create the save directory %s: %s\n", kGame, dir_.c_str(),
-                 errorText(error).c_str());
+  if (access_ == FileStore::Access::play && !dirReported_) {
+    if (int error = ops_.createDirectories(dir_); error != 0) {
+      dirReported_ = true;
+      std::fprintf(stderr, "%s: could not create the save directory %s: %s\n", kGame, dir_.c_str(),
+                   errorText(error).c_str());
+    }
   }
-  auto store = std::make_unique<FileStore>(dir_, std::string(name), ops_);
+  auto store = std::make_unique<FileStore>(dir_, std::string(name), ops_, access_);
   return *stores_.emplace(std::string(name), std::move(store)).first->second;
 }
 

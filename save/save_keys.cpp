@@ -1,12 +1,16 @@
 #include "save/save_keys.h"
 
+#include <cmath>
 #include <limits>
+
+#include "balance/area_table.h"
+#include "kit/number_text.h"
 
 namespace zoo {
 
 namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kInt32Max = 2147483647.0;
+constexpr int kInt32Max = 2147483647;
 // Whole seconds since 1970 up to the year 9999.
 constexpr double kMaxSeconds = 253402300799.0;
 
@@ -16,15 +20,17 @@ std::vector<SaveKeyInfo> buildTable() {
       {"oldtime", SaveType::Int, 0, kMaxSeconds},
       {"tim4", SaveType::Int, 0, kMaxSeconds},
       {"gest", SaveType::Real, 0, std::numeric_limits<double>::max()},
-      {"coin", SaveType::Real, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()},
+      {"coin", SaveType::Real, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), true},
       {"cflag", SaveType::Bool, 0, 1},
       {"soundd", SaveType::Bool, 0, 1},
       {"videocdtime", SaveType::Real, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()},
   };
   for (int n = 1; n <= kAreaCount; ++n) {
-    t.push_back({areaLevelKey(n), SaveType::Int, 0, kInt32Max});
+    t.push_back({areaLevelKey(n), SaveType::Int, 0, static_cast<double>(highestAreaLevel(n))});
     t.push_back({areaTierKey(n), SaveType::Int, 0, kMaxTier});
-    t.push_back({areaPriceKey(n), SaveType::Real, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()});
+    // No level's price is below the first one.
+    t.push_back({areaPriceKey(n), SaveType::Real, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                 true, areaInfo(n).levelPrice});
   }
   (void)kInf;
   return t;
@@ -40,6 +46,18 @@ const SaveKeyInfo* findSaveKey(std::string_view name) {
   for (const auto& k : saveKeys())
     if (k.name == name) return &k;
   return nullptr;
+}
+
+int highestAreaLevel(int area) {
+  // Each purchase makes the next level 10 % dearer, rounded to whole coins, as the level-up
+  // window does; the last level bought is the one whose price was still finite.
+  double price = areaInfo(area).levelPrice;
+  int level = 1;
+  while (std::isfinite(price) && level < kInt32Max) {
+    ++level;
+    price = roundHalfUp(price * 1.1);
+  }
+  return level;
 }
 
 std::string areaLevelKey(int area) { return "ani" + std::to_string(area) + "Lv"; }

@@ -18,6 +18,10 @@ struct SaveKeyInfo {
   SaveType type;
   double min;  // inclusive range of Int and Real keys
   double max;
+  bool whole = false;  // a Real key that only ever holds whole numbers (coins, prices)
+  // The least absolute value the game accepts (a negative coin total or price is read as its
+  // absolute value, so the sign does not count here): no price is below the first one.
+  double leastMagnitude = 0;
 };
 
 inline constexpr int kAreaCount = 15;
@@ -30,5 +34,9 @@ const SaveKeyInfo* findSaveKey(std::string_view name);
 std::string areaLevelKey(int area);  // "ani3Lv"
 std::string areaTierKey(int area);   // "ani3ber"
 std::string areaPriceKey(int area);  // "ani3coin"
+
+// The highest level area n can reach by buying: every level's price on the way is a finite
+// number of coins. A stored level above it reads as absent.
+int highestAreaLevel(int area);
 
 }  // namespace zoo

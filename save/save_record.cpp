@@ -24,7 +24,9 @@ std::optional<StoreValue> SaveRecord::valid(std::string_view key) const {
     case SaveType::Real: {
       if (!std::holds_alternative<double>(*v)) return std::nullopt;
       const double d = std::get<double>(*v);
-      if (!std::isfinite(d) || d < info->min || d > info->max) return std::nullopt;
+      if (!std::isfinite(d)) return std::nullopt;
+      if (info->whole && d != std::floor(d)) return std::nullopt;
+      if (d < info->min || d > info->max || std::fabs(d) < info->leastMagnitude) return std::nullopt;
       return v;
     }
   }

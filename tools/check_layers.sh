@@ -5,8 +5,8 @@
 #   record/              engine
 #   kit/                 engine
 #   game folders         engine, record, kit, each other and the build's settings; never a
-#   (save app services   backend (platform/*), desktop/, program/ or SDL
-#    game areas animals)
+#   (balance save app    backend (platform/*), desktop/, program/ or SDL
+#    services game areas animals)
 #   desktop/             engine and kit
 #   platform/sdl, platform/headless, platform/web (the backends)
 #                        engine, record, the backends and the build's settings; never a game
@@ -25,7 +25,7 @@ set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
-layers="engine record kit save app services game areas animals desktop platform/sdl platform/headless platform/web program web"
+layers="engine record kit balance save app services game areas animals desktop platform/sdl platform/headless platform/web program web"
 
 # The upward pointers the game's design has, as "from to" pairs of folders: a child reaches
 # the parent that holds it. Every other include points down or sideways without a loop.
@@ -54,7 +54,7 @@ grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' $files |
       return p[1]
     }
     BEGIN {
-      game = "save app services game areas animals"
+      game = "balance save app services game areas animals"
       backends = "platform/sdl platform/headless platform/web"
       n = split(game, g, " "); for (i = 1; i <= n; i++) isGame[g[i]] = 1
       n = split(backends, b, " "); for (i = 1; i <= n; i++) isBackend[b[i]] = 1

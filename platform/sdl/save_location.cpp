@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace zoo {
 
 std::string defaultSaveDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] != '/') unsetenv("XDG_DATA_HOME");
   char* path = SDL_GetPrefPath(kSaveOrganisation, kSaveApplication);
   if (!path) {
     std::fprintf(stderr, "zoo: no data folder for the save: %s\n", SDL_GetError());

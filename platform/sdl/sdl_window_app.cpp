@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <utility>
@@ -35,6 +36,20 @@ constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
 // the page number) stays 12 pixels high. A smaller --scale asked for keeps its own size.
 constexpr double kMinReadableScale = 2.0 / 3;
 constexpr int kMmapThresholdBytes = 128 * 1024;
+
+// SIGHUP (the terminal the game was started from closed) and SIGQUIT end the game as SIGTERM
+// does through SDL: the loop leaves at its next turn, so the pause saves the zoo first.
+volatile std::sig_atomic_t leaveSignal = 0;
+void onLeaveSignal(int signal) { leaveSignal = signal; }
+
+// SDL's drivers that draw into memory with no screen behind them: a game there runs unseen
+// (and keeps writing its record) until someone kills it. Only taken when asked for by name.
+bool invisibleVideoDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return false;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return !(asked && SDL_strcasestr(asked, driver));
+}
 
 // Window size for a scale, or for 90 % of the usable display height when the scale is 0.
 void initialWindowSize(double scale, int& w, int& h) {
@@ -163,6 +178,10 @@ SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
     error_ = std::string("no video: ") + SDL_GetError();
     return;
   }
+  if (invisibleVideoDriver()) {
+    error_ = "no display";
+    return;
+  }
   // Gamepads are welcome but not needed: without the subsystem the game plays the same.
   padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   int w = 0, h = 0;
@@ -252,7 +271,15 @@ int SdlWindowApp::run(Stage& stage, int maxFrames, std::function<void()> afterFr
       if (k == Key::Back) backLeaves = true;
     };
   }
+  leaveSignal = 0;
+  struct sigaction leaveAction {}, oldHangUp {}, oldQuit {};
+  leaveAction.sa_handler = onLeaveSignal;
+  sigemptyset(&leaveAction.sa_mask);
+  sigaction(SIGHUP, &leaveAction, &oldHangUp);
+  sigaction(SIGQUIT, &leaveAction, &oldQuit);
   auto leave = [&] {
+    sigaction(SIGHUP, &oldHangUp, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
     input.deactivate();
     stage.step();
     ++framesStepped_;
@@ -271,6 +298,9 @@ int SdlWindowApp::run(Stage& stage, int maxFrames, std::function<void()> afterFr
       // or mapped again shows nothing of it on the screen.
       if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) frame_->invalidate();
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) frame_->exposed();
+      // Another window took the focus: the game may store what it must not lose.
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        stage.post([&stage] { stage.focusLost.emit(); });
       switch (input.handle(event)) {
         case InputTranslator::Action::Quit: return leave();
         case InputTranslator::Action::Screenshot: {
@@ -316,7 +346,7 @@ int SdlWindowApp::run(Stage& stage, int maxFrames, std::function<void()> afterFr
 
     stage.step();
     ++framesStepped_;
-    if (backLeaves || app_.exitRequested()) return leave();
+    if (backLeaves || app_.exitRequested() || leaveSignal != 0) return leave();
     if (input.active()) drawFrame(stage);
     if (afterFrame) afterFrame();
     if (maxFrames >= 0 && framesStepped_ >= maxFrames) return leave();

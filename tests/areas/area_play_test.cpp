@@ -2,6 +2,8 @@
 // the real game: a headless app booted to its game screen, then taps, frames and pauses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <map>
 #include <memory>
@@ -385,7 +387,7 @@ TEST(LevelUpWindow, PriceComesFromTheRecordExceptAtLevelOne) {
   }
 }
 
-TEST(LevelUpWindow, PurchaseWritesThePriceAtOnceAndTheLevelAtPause) {
+TEST(LevelUpWindow, PurchaseWritesThePriceCoinsAndLevelInOneWriteOut) {
   Zoo zoo;
   zoo.record().set("ani1coin", 999.0);
   zoo.boot();
@@ -395,11 +397,15 @@ TEST(LevelUpWindow, PurchaseWritesThePriceAtOnceAndTheLevelAtPause) {
   const size_t from = zoo.writes.size();
   ASSERT_TRUE(zoo.tap(page.winLev->bayBtn));
   EXPECT_EQ(zoo.game->coin, 0);  // exactly the price: bought, nothing left
-  EXPECT_EQ(zoo.writesSince(from), (std::vector<std::string>{"set ani1coin", "flush"}));
+  // The price first, then the checkpoint: what the pause would write, then one write-out.
+  const auto writes = zoo.writesSince(from);
+  ASSERT_FALSE(writes.empty());
+  EXPECT_EQ(writes.front(), "set ani1coin");
+  EXPECT_EQ(std::count(writes.begin(), writes.end(), "flush"), 1);
+  EXPECT_EQ(writes.back(), "flush");
   EXPECT_EQ(std::get<double>(*zoo.record().get("ani1coin")), 66);
-  EXPECT_FALSE(zoo.record().get("ani1Lv").has_value());
-  page.Pause();
   EXPECT_EQ(std::get<std::int64_t>(*zoo.record().get("ani1Lv")), 2);
+  EXPECT_EQ(std::get<double>(*zoo.record().get("coin")), 0);
 }
 
 TEST(LevelUpWindow, ShortOfCoinsShowsTheNoticeForNineteenTicksWithoutRestarting) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "areas/area_page.h"
-#include "areas/area_table.h"
+#include "balance/area_table.h"
 #include "areas/level_up_window.h"
 #include "areas/tier_window.h"
 #include "game/nav_bar.h"

@@ -73,7 +73,7 @@ TEST(LayerCheck, APlantedWrongIncludeFailsTheCheck) {
       {"engine/planted.cpp", "#include \"stage.h\"", "\"stage.h\" names no folder of ours"},
       {"engine/planted.cpp", "#include \"build_settings.h\"", "engine/ may not include the build settings"},
       // Allowed by the table, yet a loop: save/ is below areas/, which includes it.
-      {"save/planted.cpp", "#include \"areas/area_table.h\"", "save/ -> areas/   (save/planted.cpp:1)"},
+      {"save/planted.cpp", "#include \"areas/area_page.h\"", "save/ -> areas/   (save/planted.cpp:1)"},
   };
   for (const auto& c : cases) {
     const fs::path file = copy / c.file;

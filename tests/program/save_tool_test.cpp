@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "program/save_tool.h"
-#include "areas/area_table.h"
+#include "balance/area_table.h"
 #include "kit/number_text.h"
 #include "record/memory_store.h"
 

@@ -27,6 +27,7 @@ using zoo::FileStore;
 using zoo::Record;
 using zoo::StoreValue;
 using zoo::testing::FakeDisk;
+using zoo::testing::CapturedStderr;
 using zoo::testing::occurrences;
 
 using Op = FakeDisk::Op;
@@ -434,17 +435,64 @@ TEST(FileStoreLoad, WhatIsFoundDecidesWhereTheRecordComesFrom) {
   }
 }
 
-TEST(FileStoreLoad, AnUnreadableRecordIsTreatedAsDamaged) {
+// A record the system will not let us read is not damaged: it may be the whole zoo, so it is
+// neither moved aside nor replaced by a new game's record, and the store says why.
+TEST(FileStoreLoad, AnUnreadableRecordIsLeftAloneAndNeverWrittenOver) {
+  struct Case {
+    const char* what;
+    int error;
+    std::string suffix;  // of the paths whose reading fails ("" for all)
+    bool withMain;       // a main record is there (else only the backup)
+    const char* said;
+  };
+  const Case cases[] = {
+      {"main: an I/O error", EIO, ".sav", true, "Input/output error"},
+      {"main: no permission", EACCES, ".sav", true, "Permission denied"},
+      {"backup alone: not permitted", EPERM, ".bak", false, "Operation not permitted"},
+      {"a directory that cannot be searched", EACCES, "", true, "Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeDisk disk;
+    if (c.withMain) disk.putFile(kMain, bytesOf(kOld));
+    disk.putFile(kBackup, bytesOf(kOlder));
+    disk.failOn(Op::readFile, c.error, c.suffix);
+    const auto before = disk.names();
+    CapturedStderr capture;
+    // The program asks first, quietly, and does not start a game at all.
+    EXPECT_NE(FileStore::unreadableIn(kDir, "zoo", disk).find(c.said), std::string::npos);
+    FileStore store(kDir, "zoo", disk);
+    EXPECT_TRUE(store.record().empty());
+    EXPECT_NE(store.unreadable().find(c.said), std::string::npos) << store.unreadable();
+    store.set("day", std::int64_t{1});  // a new game's first write-out
+    EXPECT_FALSE(store.flush());
+    const std::string said = capture.take();
+    EXPECT_NE(said.find("cannot be read"), std::string::npos) << said;
+    EXPECT_EQ(disk.names(), before);
+    if (c.withMain) {
+      EXPECT_EQ(disk.file(kMain), bytesOf(kOld));
+    }
+    EXPECT_EQ(disk.file(kBackup), bytesOf(kOlder));
+  }
+}
+
+TEST(FileStoreLoad, InspectingMovesCreatesAndWritesNothing) {
   FakeDisk disk;
-  disk.putFile(kMain, bytesOf(kOld));
-  disk.putFile(kBackup, bytesOf(kOlder));
-  disk.failOn(Op::readFile, EIO, ".sav", 1);
-  testing::internal::CaptureStderr();
-  FileStore store(kDir, "zoo", disk);
-  const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(store.record(), kOlder);
-  EXPECT_EQ(disk.file("/save/zoo.sav.bad-1"), bytesOf(kOld));
-  EXPECT_NE(said.find("Input/output error"), std::string::npos) << said;
+  disk.putFile(kMain, "junk");
+  disk.putFile(kBackup, bytesOf(kOld));
+  EXPECT_EQ(FileStore::unreadableIn(kDir, "zoo", disk), "") << "damaged is not unreadable";
+  EXPECT_EQ(FileStore::unreadableIn("/nowhere", "zoo", disk), "") << "absent is not unreadable";
+  CapturedStderr capture;
+  zoo::FileStoreProvider stores("/elsewhere", disk, FileStore::Access::inspect);
+  stores.open("zoo");
+  EXPECT_FALSE(disk.hasDir("/elsewhere"));
+  FileStore store(kDir, "zoo", disk, FileStore::Access::inspect);
+  EXPECT_EQ(store.record(), kOld);  // the backup, shown
+  store.set("day", std::int64_t{9});
+  EXPECT_FALSE(store.flush());
+  EXPECT_EQ(disk.names(), (std::vector<std::string>{kMain, kBackup}));
+  EXPECT_EQ(disk.file(kMain), "junk");
+  EXPECT_NE(capture.take().find("could not be loaded (not a complete save record)\n"), std::string::npos);
 }
 
 TEST(FileStoreLoad, ADamagedFileThatCannotBeMovedAsideIsNeverWrittenOver) {

@@ -262,25 +262,31 @@ TEST_P(PowerCutInPause, LeavesARecordTheGameWroteWholeAndTheGameResumesFromIt) {
 INSTANTIATE_TEST_SUITE_P(
     Game, PowerCutInPause,
     ::testing::Values(
-        // The first pause of a new game writes every area's keys for the first time: the
-        // totals, then fifteen areas, sixteen write-outs in all.
+        // The first pause of a new game, before any checkpoint, writes every area's keys for
+        // the first time: the totals, then fifteen areas, sixteen write-outs in all.
         PauseCase{"first_pause_of_a_new_game",
+                  {{"ft", true}, {"videocdtime", kStartMs}},
+                  [](DiskZoo& z) { z.seconds(3); },
+                  16},
+        // A purchase is saved whole at once (a checkpoint), so the pause after it has only
+        // the totals of the seconds since to write.
+        PauseCase{"first_pause_after_a_purchase",
                   {{"ft", true}, {"videocdtime", kStartMs}},
                   [](DiskZoo& z) {
                     z.seconds(3);
                     z.buyLevels(1, 1);
+                    z.seconds(2);
                   },
-                  16},
-        // A later pause: only what changed is written, so the totals and the three areas that
-        // were played.
+                  1},
         PauseCase{"pause_after_purchases", savedGame(4, 2'000'000),
                   [](DiskZoo& z) {
                     z.seconds(2);
                     z.buyLevels(3, 2);
                     z.openArea(6);
                     z.buyLevels(1, 1);
+                    z.seconds(2);
                   },
-                  4}),
+                  1}),
     [](const ::testing::TestParamInfo<PauseCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------------------

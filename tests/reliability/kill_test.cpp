@@ -5,8 +5,10 @@
 // the one it had begun.
 //
 // Two writers: a bare store that stamps every record with a sequence number and a checksum
-// of its other keys (so a record mixed from two write-outs shows), and the real game, sent
-// to the background and back over and over, each time writing out its sixteen times.
+// of its other keys (so a record mixed from two write-outs shows), and the real game, played
+// on (its checkpoints), buying now and then (a write-out each) and sent to the background and
+// back once in a while (the pause). The game's record must also be recent: its pause time
+// never more than 30 s of play behind the moment of the kill.
 //
 // ZOO_KILLS sets the number of kills per writer (default 50), ZOO_KILL_SEED the seed of the
 // moments (default 1); tools/reliability/kill.sh runs the long form.
@@ -18,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -41,6 +44,7 @@
 #include "platform/headless/headless_world.h"
 #include "record/file_store.h"
 #include "record/record_codec.h"
+#include "save/save_record.h"
 #include "tests/support/captured_stderr.h"
 
 // GCC 12 warns that an engaged std::optional<double> may be read uninitialised here (a known
@@ -52,16 +56,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What a child tells its parent through a pipe; each message is one write(2) of 16 bytes,
+// What a child tells its parent through a pipe; each message is one write(2) of 24 bytes,
 // so it arrives whole or not at all.
 struct Message {
-  enum Kind : std::uint64_t { ready = 1, stored = 2, pauseBegins = 3, pauseDone = 4 };
+  enum Kind : std::uint64_t { ready = 1, stored = 2, flushBegins = 3, flushDone = 4, playing = 5 };
   std::uint64_t kind;
   double value;
+  double second = 0;  // flushBegins, flushDone: the record's tim4; playing: the game's second
 };
 
-void tell(int fd, Message::Kind kind, double value) {
-  const Message m{kind, value};
+void tell(int fd, Message::Kind kind, double value, double second = 0) {
+  const Message m{kind, value, second};
   if (::write(fd, &m, sizeof m) != static_cast<ssize_t>(sizeof m)) ::_exit(3);
 }
 
@@ -128,28 +133,75 @@ const char* const kStoreName = "kill.test";
   }
 }
 
-[[noreturn]] void gameWriter(const std::string& dir, int fd, unsigned seed) {
-  HeadlessWorld world(settings::kAppId, 1'700'000'000'000.0, std::make_unique<FileStoreProvider>(dir));
-  world.random.reseed(seed);
-  SaveRecord(world.record()).writeBool("ft", true);
+// The game's record, passing on every write-out to the real file store and telling the
+// parent the coins and the pause time of each one as it begins and once it is whole.
+class TellingStore final : public KeyValueStore {
+ public:
+  TellingStore(KeyValueStore& inner, int fd) : inner_(inner), fd_(fd) {}
+  std::optional<StoreValue> get(std::string_view key) const override { return inner_.get(key); }
+  void set(std::string_view key, StoreValue value) override { inner_.set(key, value); }
+  std::vector<std::string> keys() const override { return inner_.keys(); }
+  bool flush() override {
+    const SaveRecord so(inner_);
+    const double coin = so.readReal("coin"), tim4 = static_cast<double>(so.readInt("tim4"));
+    tell(fd_, Message::flushBegins, coin, tim4);
+    const bool ok = inner_.flush();
+    if (ok) tell(fd_, Message::flushDone, coin, tim4);
+    return ok;
+  }
+
+ private:
+  KeyValueStore& inner_;
+  int fd_;
+};
+
+class TellingProvider final : public StoreProvider {
+ public:
+  TellingProvider(const std::string& dir, int fd) : files_(dir), fd_(fd) {}
+  KeyValueStore& open(std::string_view name) override {
+    if (!store_) store_ = std::make_unique<TellingStore>(files_.open(name), fd_);
+    return *store_;
+  }
+
+ private:
+  FileStoreProvider files_;
+  int fd_;
+  std::unique_ptr<TellingStore> store_;
+};
+
+// Each run of the game starts this much later on its clock than the one before, and plays
+// two frames a second, so a run of a few hundred frames holds minutes of play and its
+// checkpoints.
+constexpr double kRunSpacingMs = 1'000'000;
+constexpr int kWriterFrameRate = 2;
+
+double runStartMs(int run) { return 1'700'000'000'000.0 + kRunSpacingMs * run; }
+
+[[noreturn]] void gameWriter(const std::string& dir, int fd, int run) {
+  HeadlessWorld world(settings::kAppId, runStartMs(run), std::make_unique<TellingProvider>(dir, fd), kWriterFrameRate);
+  world.random.reseed(static_cast<unsigned>(run));
+  SaveRecord so(world.record());
+  so.writeBool("ft", true);
+  so.writeBool("cflag", true);  // a finished game: no deadline ends the runs
   AppRoot& root = world.stage.root().add(std::make_unique<AppRoot>(world.rt));
   world.frames(16);
   auto* game = dynamic_cast<GameScreen*>(root.screen());
   if (!game) ::_exit(4);
   tell(fd, Message::ready, game->coin);
   for (int cycle = 0;; ++cycle) {
-    world.frames(10);
-    if (cycle % 3 == 0) {  // a purchase now and then: a write-out of its own
+    world.frames(2);
+    tell(fd, Message::playing, game->coin, static_cast<double>(game->nowSeconds()));
+    if (cycle % 7 == 0) {  // a purchase now and then: a write-out of its own
       AreaPage& page = *game->areaPage(cycle % 5 + 1);
       if (world.stage.tapObject(*page.levupBtn)) {
         world.stage.tapObject(*page.winLev->bayBtn);
         world.stage.tapObject(*page.winLev->cmwind_btn);
       }
     }
-    tell(fd, Message::pauseBegins, game->coin);
-    world.stage.deactivate.emit();
-    tell(fd, Message::pauseDone, game->coin);
-    world.stage.activate.emit();
+    if (cycle % 97 == 96) {  // away and back once in a while: the pause
+      world.stage.deactivate.emit();
+      world.stage.activate.emit();
+    }
   }
 }
 
@@ -255,27 +307,31 @@ TEST(RealKill, TheStoreLoopAlwaysLeavesTheLastRecordOrTheOneBeingWritten) {
   EXPECT_LT(firstWriteKills, kills) << "no write-out was ever whole";
 }
 
-TEST(RealKill, TheGameKilledDuringItsPausesAlwaysLoadsAWholeSavedGame) {
+TEST(RealKill, TheGameKilledWhilePlayingLoadsAWholeRecentSavedGame) {
   TempDir dir;
   ASSERT_FALSE(dir.path().empty());
   const int kills = fromEnvironment("ZOO_KILLS", 50);
   std::mt19937 moments(static_cast<unsigned>(fromEnvironment("ZOO_KILL_SEED", 1)) + 1000);
-  std::optional<double> savedCoin;  // the coins of the record as the last kill left it
-  int pauses = 0, inPause = 0;
+  // The record as the last kill left it: its coins and pause time.
+  std::optional<double> savedCoin, savedSecond;
+  int writeOuts = 0, inWriteOut = 0, longRuns = 0;
+  double worstBehind = 0;
   for (int k = 0; k < kills && !HasFailure(); ++k) {
-    const auto heard = runAndKill([&](int fd) { gameWriter(dir.path(), fd, static_cast<unsigned>(k)); }, moments, 60);
-    // The coins the record may hold now: those of the last finished pause (or, without one,
-    // what it held before), or those of a pause that had begun.
-    std::optional<double> done = savedCoin, begun;
+    const auto heard = runAndKill([&](int fd) { gameWriter(dir.path(), fd, k); }, moments, 150);
+    // The record may now hold the last whole write-out (or, without one, what it held
+    // before), or the one that had begun.
+    std::optional<double> doneCoin = savedCoin, doneSecond = savedSecond, begunCoin, begunSecond;
+    double lastPlaying = 0;
     for (const Message& m : heard) {
-      if (m.kind == Message::pauseBegins) begun = m.value;
-      if (m.kind == Message::pauseDone) {
-        done = m.value;
-        begun.reset();
-        ++pauses;
+      if (m.kind == Message::flushBegins) begunCoin = m.value, begunSecond = m.second;
+      if (m.kind == Message::flushDone) {
+        doneCoin = m.value, doneSecond = m.second;
+        begunCoin.reset(), begunSecond.reset();
+        ++writeOuts;
       }
+      if (m.kind == Message::playing) lastPlaying = m.second;
     }
-    inPause += begun.has_value();
+    inWriteOut += begunCoin.has_value();
 
     CapturedStderr capture;
     FileStore store(dir.path(), settings::kAppId);
@@ -285,21 +341,34 @@ TEST(RealKill, TheGameKilledDuringItsPausesAlwaysLoadsAWholeSavedGame) {
     EXPECT_EQ(said, "") << where;
     EXPECT_TRUE(damagedFiles(dir.path()).empty()) << where;
     const SaveRecord so(store);
-    if (so.readInt("ani1Lv") != 0) {
-      ASSERT_TRUE(so.has("gest") && so.has("coin")) << where << ": a saved game without its totals";
-      const double coin = so.readReal("coin");
-      ASSERT_TRUE(std::isfinite(coin)) << where;
-      const double doneCoin = done.value_or(-1), begunCoin = begun.value_or(-1);
-      const bool expected = (done && coin == doneCoin) || (begun && coin == begunCoin);
-      EXPECT_TRUE(expected) << where << ": coins " << coin << " are neither the last pause's (" << doneCoin
-                            << ") nor the one begun (" << begunCoin << ")";
-      savedCoin = coin;
-    } else {
-      EXPECT_FALSE(done.has_value()) << where << ": a finished pause was lost";
+    if (so.readInt("ani1Lv") == 0) {
+      EXPECT_FALSE(doneCoin.has_value()) << where << ": a whole write-out of the game was lost";
+      continue;
     }
+    ASSERT_TRUE(so.has("gest") && so.has("coin")) << where << ": a saved game without its totals";
+    const double coin = so.readReal("coin");
+    const double second = static_cast<double>(so.readInt("tim4"));
+    const bool expected = (doneCoin && coin == *doneCoin && second == *doneSecond) ||
+                          (begunCoin && coin == *begunCoin && second == *begunSecond);
+    EXPECT_TRUE(expected) << where << ": coins " << coin << " at " << second
+                          << " are neither the last write-out's nor the one begun";
+    // At most 30 s of this run's play since the record's pause time (a run that played less
+    // has lost less than that, whatever the record holds from before).
+    const double runStart = std::floor(runStartMs(k) / 1000);
+    if (lastPlaying > 0) {
+      const double behind = lastPlaying - std::max(second, runStart);
+      worstBehind = std::max(worstBehind, behind);
+      longRuns += lastPlaying - runStart > 30;
+      EXPECT_LE(behind, 30) << where << ": the record is " << behind << " s of play behind the kill";
+    }
+    savedCoin = coin;
+    savedSecond = second;
   }
-  std::printf("kill: the game survived %d kills (%d killed inside a pause), %d whole pauses in all\n", kills,
-              inPause, pauses);
+  std::printf(
+      "kill: the game survived %d kills (%d killed inside a write-out, %d after more than 30 s of play), %d whole "
+      "write-outs in all, the record at most %.0f s of play behind a kill\n",
+      kills, inWriteOut, longRuns, writeOuts, worstBehind);
+  EXPECT_GT(longRuns, 0) << "no run played long enough to need a checkpoint";
 }
 
 }  // namespace

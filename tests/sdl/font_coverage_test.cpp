@@ -41,7 +41,7 @@ TEST(FontSubset, CoversEveryCharacterOfTheGamesTexts) {
   TTF_Font* font = TTF_OpenFont((root / "assets/fonts/zoo-sans.otf").c_str(), 24);
   ASSERT_NE(font, nullptr) << TTF_GetError();
   std::set<char32_t> used;
-  for (const char* dir : {"app", "game", "kit", "areas", "animals", "services", "desktop"}) {
+  for (const char* dir : {"app", "game", "kit", "balance", "areas", "animals", "services", "desktop"}) {
     for (const auto& entry : fs::recursive_directory_iterator(root / dir)) {
       const auto ext = entry.path().extension();
       if (ext != ".cpp" && ext != ".h") continue;

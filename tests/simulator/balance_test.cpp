@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "areas/area_table.h"
+#include "balance/area_table.h"
 #include "game/game_screen.h"
 #include "tests/harness/game_harness.h"
 #include "tools/simulator/balance_file.h"

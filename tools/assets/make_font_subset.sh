@@ -50,7 +50,7 @@ for line in open(extra, encoding="utf-8"):
             s.add(ch)
 
 found = 0   # characters the sources add beyond the lists above
-for sub in ("app", "game", "kit", "areas", "animals", "services", "desktop", "program", "platform", "engine", "save"):
+for sub in ("app", "game", "kit", "balance", "areas", "animals", "services", "desktop", "program", "platform", "engine", "save"):
     d = os.path.join(root, sub)
     if not os.path.isdir(d):
         continue

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "areas/area_table.h"
+#include "balance/area_table.h"
 
 namespace zoo::sim {
 

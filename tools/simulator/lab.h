@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "areas/area_table.h"
+#include "balance/area_table.h"
 #include "tools/simulator/search.h"
 #include "tools/simulator/simulation.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "areas/area_page.h"
-#include "areas/area_table.h"
+#include "balance/area_table.h"
 #include "areas/level_up_window.h"
 #include "game/game_screen.h"
 #include "kit/number_text.h"

@@ -8,7 +8,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "areas/area_table.h"
+#include "balance/area_table.h"
 #include "game/game_screen.h"
 
 namespace zoo::sim {

@@ -10,7 +10,7 @@
 
 #include "app/app_root.h"
 #include "areas/area_page.h"
-#include "areas/area_table.h"
+#include "balance/area_table.h"
 #include "areas/level_up_window.h"
 #include "areas/tier_window.h"
 #include "build_settings.h"

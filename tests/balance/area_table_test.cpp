@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "areas/area_table.h"
+#include "balance/area_table.h"
 
 namespace zoo {
 namespace {

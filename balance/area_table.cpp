@@ -1,4 +1,4 @@
-#include "areas/area_table.h"
+#include "balance/area_table.h"
 
 #include <algorithm>
 
