@@ -49,13 +49,13 @@ const SaveKeyInfo* findSaveKey(std::string_view name) {
 }
 
 int highestAreaLevel(int area) {
-  // Each purchase makes the next level 10 % dearer, rounded to whole coins, as the level-up
+  // Each purchase makes the next level dearer by the price growth, rounded to whole coins, as the level-up
   // window does; the last level bought is the one whose price was still finite.
   double price = areaInfo(area).levelPrice;
   int level = 1;
   while (std::isfinite(price) && level < kInt32Max) {
     ++level;
-    price = roundHalfUp(price * 1.1);
+    price = roundHalfUp(price * levelPriceGrowth());
   }
   return level;
 }
