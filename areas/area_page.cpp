@@ -13,6 +13,7 @@
 #include "kit/number_text.h"
 #include "kit/ui.h"
 #include "save/save_keys.h"
+#include "kit/texts.h"
 
 namespace zoo {
 
@@ -22,7 +23,7 @@ constexpr int kTiers = 5;
 constexpr int kSecondLook = 2;  // the state of an animal's zm that shows its upgraded look
 constexpr double kAnimalStartX = 300;
 constexpr double kAnimalStartY = 460;
-constexpr const char* kRateUnit = "人/秒";
+constexpr T kRateText = T::VisitorsPerSecond;
 constexpr const char* kFrameKey = "displayListDepthOrder";
 constexpr const char* kLevupKey = "levupBtnClick";
 constexpr const char* kBerupKey = "berupBtnClick";
@@ -112,7 +113,7 @@ void AreaPage::buildLooks() {
   sign->y = kSignY;
   sign->addChild(ui::makePanel(kSignW, kSignH, ui::kWood, 18));
   sign->addChild(ui::makePicture(info.emoji, 34, kSignH / 2, 44, 44));
-  auto name = ui::makeText("nameTextField", info.name, 60, 0, kSignW - 70, kSignH, 30, ui::kWhite);
+  auto name = ui::makeText("nameTextField", tx(info.name), 60, 0, kSignW - 70, kSignH, 30, ui::kWhite);
   name->outline = ui::kWoodDark;
   name->outlineWidth = 3;
   sign->addChild(std::move(name));
@@ -136,11 +137,11 @@ void AreaPage::buildLooks() {
   crowd->setHitArea(Rect{});
   kyaku = &add(std::move(crowd));
 
-  auto lev = std::make_unique<ui::PressButton>("levupBtn", "升级 ▲", kButtonW, kButtonH, ui::kAccent, 38, "emoji/person");
+  auto lev = std::make_unique<ui::PressButton>("levupBtn", tx(T::LevelUpButton), kButtonW, kButtonH, ui::kAccent, 38, "emoji/person");
   lev->x = kLevupX;
   lev->y = kButtonY;
   levupBtn = &add(std::move(lev));
-  auto ber = std::make_unique<ui::PressButton>("berupBtn", "倍率 ▲", kButtonW, kButtonH, ui::kGreenButton, 38,
+  auto ber = std::make_unique<ui::PressButton>("berupBtn", tx(T::TierButton), kButtonW, kButtonH, ui::kGreenButton, 38,
                                                "emoji/star");
   ber->x = kBerupX;
   ber->y = kButtonY;
@@ -148,14 +149,14 @@ void AreaPage::buildLooks() {
 
   if (!info.openAtStart) {
     // The locked area: a big invitation to buy its first animal, with a hint below it.
-    auto tuika = std::make_unique<ui::PressButton>("tuikaBtn", "追加动物", kTuikaW, kTuikaH, ui::kAccent, 46,
+    auto tuika = std::make_unique<ui::PressButton>("tuikaBtn", tx(T::AddAnimalButton), kTuikaW, kTuikaH, ui::kAccent, 46,
                                                    "emoji/paw");
     tuika->x = kTuikaX;
     tuika->y = kTuikaY;
     auto lock = ui::makePicture("emoji/lock", kTuikaW / 2, -260, 150, 150, "lock");
     lock->alpha = 0.9;
     tuika->addChild(std::move(lock));
-    auto hint = ui::makeText("hint", "买下第一只动物，开放这片园区！", -60, kTuikaH + 18, kTuikaW + 120, 44, 28,
+    auto hint = ui::makeText("hint", tx(T::AddAnimalHint), -60, kTuikaH + 18, kTuikaW + 120, 44, 28,
                              ui::kWhite);
     hint->outline = 0x00000088;
     hint->outlineWidth = 3;
@@ -264,7 +265,7 @@ void AreaPage::showAnimals() {
 }
 
 void AreaPage::displayListDepthOrder() {
-  seTextField->text = formatThousands(numberText(cc)) + kRateUnit;
+  seTextField->text = txf(kRateText, formatThousands(numberText(cc)));
 
   int named = 0;
   if (aflag >= 5) {

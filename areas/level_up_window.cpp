@@ -7,13 +7,14 @@
 #include "areas/area_table.h"
 #include "kit/number_text.h"
 #include "save/save_keys.h"
+#include "kit/texts.h"
 
 namespace zoo {
 
 namespace {
 constexpr double kPriceGrowth = 1.1;  // each level bought makes the next about 10 % dearer
-constexpr const char* kCoinUnit = "金币";
-constexpr const char* kLevelCaption = "集客力";
+constexpr T kCoinPrice = T::CoinPrice;
+constexpr T kLevelCaption = T::LevelCaption;
 
 // The price of the level after `level`, as the purchases since level 1 would have left it.
 double progressionPrice(double initial, int level) {
@@ -24,7 +25,7 @@ double progressionPrice(double initial, int level) {
 }  // namespace
 
 LevelUpWindow::LevelUpWindow(Runtime& rt, AreaPage& page) : PurchaseWindow(rt, page, "winLev") {
-  placeLooks("提升集客力", "emoji/family", nullptr);
+  placeLooks(tx(T::LevelUpTitle), "emoji/family", nullptr);
 }
 
 void LevelUpWindow::opening() {
@@ -42,8 +43,8 @@ void LevelUpWindow::opening() {
 
 void LevelUpWindow::setup() {
   if (!costTextField || !levelTextField) return;
-  costTextField->text = formatThousands(numberText(price)) + kCoinUnit;
-  levelTextField->text = kLevelCaption + std::to_string(page_.aniLv);
+  costTextField->text = txf(kCoinPrice, formatThousands(numberText(price)));
+  levelTextField->text = txf(kLevelCaption, std::to_string(page_.aniLv));
 }
 
 void LevelUpWindow::buy() {

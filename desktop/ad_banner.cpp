@@ -23,7 +23,7 @@ AdBanner::AdBanner() : DisplayObject(kName) {
   addChild(std::move(strip));
   addChild(std::make_unique<Shape>(Stage::kWidth, kEdgeH, kEdge, 0));
   addChild(desk::makePicture("emoji/bear", kHeight / 2 + 12, kHeight / 2, kPictureSize, kPictureSize));
-  addChild(desk::makeLabel("adText", kAdText, kTextX, 0, Stage::kWidth - 2 * kTextX, kHeight, kTextSize, kTextColor,
+  addChild(desk::makeLabel("adText", tx(kAdText), kTextX, 0, Stage::kWidth - 2 * kTextX, kHeight, kTextSize, kTextColor,
                            Align::Left));
   addChild(
       desk::makePicture("emoji/sparkles", Stage::kWidth - kHeight / 2 - 12, kHeight / 2, kSparkleSize, kSparkleSize));

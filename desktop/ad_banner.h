@@ -3,13 +3,14 @@
 #pragma once
 
 #include "engine/display.h"
+#include "kit/texts.h"
 
 namespace zoo {
 
 class AdBanner : public DisplayObject {
  public:
   static constexpr const char* kName = "adBanner";
-  static constexpr const char* kAdText = "广告 · 动物饼干 全新上市";
+  static constexpr T kAdText = T::BannerAd;
   static constexpr double kHeight = 40;
 
   AdBanner();

@@ -72,6 +72,10 @@ class Stage : public HandlerOwner {
   // A whole swipe gesture: a release, then the swipe when recognition is on.
   void doSwipe(int direction);
 
+  // While mouseUp is being delivered: the object a tap is on, pressed and released there
+  // (nullptr: none, a swipe, or no tap going on).
+  DisplayObject* releaseTarget() const { return releaseTarget_; }
+
   // Topmost visible object under a stage point, overlay first.
   DisplayObject* hitTest(double x, double y);
 
@@ -111,6 +115,7 @@ class Stage : public HandlerOwner {
   std::vector<std::unique_ptr<DisplayObject>> buried_;
   std::vector<Clip*> playList_;  // in joining order; a leaver's entry is cleared, then dropped
   unsigned long long frame_ = 0;
+  DisplayObject* releaseTarget_ = nullptr;
 
   struct Press {
     bool down = false;

@@ -14,6 +14,7 @@
 #include "kit/ui.h"
 #include "game/video_button.h"
 #include "services/lumo_ad_sdk.h"
+#include "kit/texts.h"
 
 namespace zoo {
 
@@ -167,7 +168,7 @@ void GameScreen::gestTimerHandler() {
 }
 
 void GameScreen::displayListDepthOrder() {
-  coinTextField->text = "收益" + formatThousands(numberText(coin)) + "金币";
+  coinTextField->text = txf(T::CoinsInHand, formatThousands(numberText(coin)));
   tim2 = nowSeconds();
   tim3 = tim2 - tim1;
   if (!cflag) {
@@ -221,9 +222,9 @@ void GameScreen::Keisan() {
     return;
   }
   if (parentObject->cm) {
-    parentObject->cm->setMessage(addgset > 0 ? "欢迎回来！离开期间来了" + formatThousands(numberText(addgset)) + "人\n获得" +
-                                                   formatThousands(numberText(kCoinsPerVisitor * addgset)) + "金币"
-                                             : std::string("欢迎回来！\n动物们都在等你呢"));
+    parentObject->cm->setMessage(addgset > 0 ? txf(T::WelcomeBackCame, {formatThousands(numberText(addgset)),
+                                                                        formatThousands(numberText(kCoinsPerVisitor * addgset))})
+                                             : std::string(tx(T::WelcomeBackQuiet)));
     parentObject->cm->gotoAndStop(2);
   }
 }

@@ -8,6 +8,7 @@
 #include "game/game_screen.h"
 #include "kit/ui.h"
 #include "game/video_button.h"
+#include "kit/texts.h"
 
 namespace zoo {
 
@@ -16,11 +17,11 @@ namespace {
 constexpr double kBarY = 862;
 constexpr double kBarH = 58;
 constexpr double kButtonH = 48;
-const char* const kTips[] = {
-    "小提示：集客力达到10、20、100、200级可以提升倍率",
-    "小提示：离开游戏的时间按三十分之一计算游客",
-    "小提示：每150秒可以看一次视频，获得50,000金币",
-    "小提示：左右滑动屏幕可以切换动物区",
+const T kTips[] = {
+    T::Tip1,
+    T::Tip2,
+    T::Tip3,
+    T::Tip4,
 };
 }  // namespace
 
@@ -75,7 +76,7 @@ void NavBar::onEnterState(int s) {
   if (i >= kTipEvery) {
     i = 0;
     if (parentObject && parentObject->cm1) {
-      parentObject->cm1->setMessage(kTips[tipIndex_++ % 4]);
+      parentObject->cm1->setMessage(tx(kTips[tipIndex_++ % 4]));
       parentObject->cm1->gotoAndStop(2);
     }
   }

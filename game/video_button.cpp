@@ -1,6 +1,7 @@
 #include "game/video_button.h"
 
 #include "kit/ui.h"
+#include "kit/texts.h"
 
 namespace zoo {
 
@@ -17,7 +18,7 @@ std::unique_ptr<DisplayObject> face(bool on) {
   auto pic = ui::makePicture("emoji/video", 30, kH / 2, 38, 38);
   if (!on) pic->alpha = 0.5;
   f->addChild(std::move(pic));
-  f->addChild(ui::makeText("label", on ? "看视频 +50,000金币" : "视频准备中", 54, 2, kW - 62, kH - 4, 22, ui::kWhite));
+  f->addChild(ui::makeText("label", tx(on ? T::VideoReady : T::VideoWaiting), 54, 2, kW - 62, kH - 4, 22, ui::kWhite));
   return f;
 }
 }  // namespace

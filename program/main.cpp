@@ -25,6 +25,34 @@ namespace {
 
 constexpr int kBadUsage = 2;
 
+// --lang en|zh (or --lang=en): the language of this run. Taken out of the arguments before the
+// rest are read; false with an error for a missing or unknown language.
+bool takeLanguage(std::vector<std::string>& args, std::string& lang, std::string& error) {
+  for (size_t i = 0; i < args.size();) {
+    std::string value;
+    if (args[i] == "--lang") {
+      if (i + 1 >= args.size()) {
+        error = "--lang needs a language: en or zh";
+        return false;
+      }
+      value = args[i + 1];
+      args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+    } else if (args[i].rfind("--lang=", 0) == 0) {
+      value = args[i].substr(7);
+      args.erase(args.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+      continue;
+    }
+    if (value != "en" && value != "zh") {
+      error = "--lang: unknown language '" + value + "' (en or zh)";
+      return false;
+    }
+    lang = value;
+  }
+  return true;
+}
+
 fs::path programDir(const char* argv0) {
   std::error_code ec;
   fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -65,7 +93,7 @@ int saveTool(const Options& o) {
   return 0;
 }
 
-int runHeadless(const Options& o, const std::string& assets) {
+int runHeadless(const Options& o, const std::string& assets, const std::string& lang) {
   const double start = o.clockStart ? *o.clockStart
                                     : static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                               std::chrono::system_clock::now().time_since_epoch())
@@ -74,6 +102,7 @@ int runHeadless(const Options& o, const std::string& assets) {
   if (!o.saveDir.empty()) stores = std::make_unique<FileStoreProvider>(o.saveDir);
   HeadlessWorld world(settings::kAppId, start, std::move(stores), settings::kFrameRate);
   world.random.reseed(o.seed);
+  world.app.requestedLang = lang;  // the headless world has no system language: Chinese unless asked
   world.connectivity.autoReport = true;  // the probe answers at once unless a script says otherwise
   AppRoot& root = world.stage.root().add(std::make_unique<AppRoot>(world.rt));
   HeadlessDriver driver(world, root);
@@ -118,6 +147,11 @@ int runHeadless(const Options& o, const std::string& assets) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  std::string lang, langError;
+  if (!takeLanguage(args, lang, langError)) {
+    std::cerr << "sevenday-zoo: " << langError << "\n";
+    return kBadUsage;
+  }
   ParseResult parsed = parseOptions(args);
   if (!parsed.error.empty()) {
     std::cerr << "sevenday-zoo: " << parsed.error << "\n";
@@ -135,11 +169,12 @@ int main(int argc, char** argv) {
   const fs::path dir = programDir(argv[0]);
   const std::string assets = o.assetsDir.empty() ? findAssets(dir) : o.assetsDir;
   if (o.saveList || !o.saveGet.empty() || !o.saveSet.empty()) return saveTool(o);
-  if (o.headless) return runHeadless(o, assets);
+  if (o.headless) return runHeadless(o, assets, lang);
   WindowLaunch launch;
   launch.fullscreen = o.fullscreen;
   launch.scale = o.scale;
   launch.assetsDir = assets;
   launch.saveDir = o.saveDir;
+  launch.language = lang;
   return runWindow(launch, ZooSession::make);
 }
