@@ -89,7 +89,7 @@ const TextEntry kEn[] = {
     {T::Opening12, "Seven days, ten billion visitors.\nOff you go, keeper!"},
     {T::Opening13, "The zoo is open!"},
     {T::Help1, "Every area draws visitors\nevery second, and each one\nbrings you 50 coins."},
-    {T::Help1Rate, "+10 a second"},
+    {T::Help1Rate, "+10 visitors/s"},
     {T::Help1Sum, "10 × 50 = 500 coins"},
     {T::Help2, "Tap \"Level\" to raise an area's draw:\neach level brings more visitors,\nand the price goes up too."},
     {T::Help2Price, "Price +10%"},

@@ -12,6 +12,7 @@
 #include "build_settings.h"
 #include "engine/runtime.h"
 #include "game/game_screen.h"
+#include "kit/texts.h"
 #include "desktop/desktop_services.h"
 #include "platform/sdl/sdl_window_app.h"
 #include "platform/web/web_connectivity.h"
@@ -34,6 +35,18 @@ EM_JS(void, zoo_page_left, (), {
 EM_JS(void, zoo_page_failed, (const char* why), {
   if (Module.zooFailed) Module.zooFailed(UTF8ToString(why));
 });
+
+// The browser's language ("en-GB", "zh-CN"; empty where it tells none), for the game's first choice.
+EM_JS(void, zoo_page_language, (char* out, int size), {
+  var lang = (typeof navigator !== "undefined" && navigator.language) ? String(navigator.language) : "";
+  stringToUTF8(lang, out, size);
+});
+
+std::string pageLanguage() {
+  char lang[64] = {};
+  zoo_page_language(lang, static_cast<int>(sizeof lang));
+  return lang;
+}
 
 // Everything the page keeps for its life, in the order it is built (and, after leaving, ended).
 struct WebGame {
@@ -73,7 +86,7 @@ std::unique_ptr<WebGame>& game() {
 std::string gameStatus() {
   WebGame* g = game().get();
   if (!g || !g->root) return "\"screen\":null";
-  std::string out = "\"screen\":" + jsonString(g->root->currentLabel());
+  std::string out = "\"screen\":" + jsonString(g->root->currentLabel()) + ",\"lang\":" + jsonString(languageCode(currentLanguage()));
   if (auto* screen = dynamic_cast<GameScreen*>(g->root->screen())) {
     out += ",\"game\":{\"page\":" + std::to_string(screen->p) + ",\"coin\":" + jsonValue(screen->coin) +
            ",\"gest\":" + jsonValue(screen->gest) + ",\"levels\":[";
@@ -111,6 +124,7 @@ int main() {
   }
   // The record the game opens under its identifier; opened here first so the read-outs see it.
   const KeyValueStore& record = g.stores.open(settings::kAppId);
+  g.window.app().setSystemLanguage(pageLanguage());
   g.root = &g.stage.root().add(std::make_unique<AppRoot>(g.rt));
   setWebPageHooks({&g.loop, &g.stage, &record, gameStatus});
   g.loop.start(onLeave);

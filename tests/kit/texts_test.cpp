@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -104,6 +107,24 @@ TEST(TextTables, LanguageNamesFromEveryPlatform) {
   }
   EXPECT_STREQ(languageCode(Lang::En), "en");
   EXPECT_STREQ(languageCode(Lang::Zh), "zh");
+}
+
+// The launcher and the store listing name the game as the game names itself, in both languages.
+TEST(TextTables, TheLauncherAndTheMetainfoUseTheGamesTitles) {
+  auto read = [](const char* file) {
+    std::ifstream in(std::filesystem::path(ZOO_SOURCE_DIR) / "packaging" / file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  const std::string en = tx(T::AppTitle, Lang::En), zh = tx(T::AppTitle, Lang::Zh);
+  const std::string launcher = read("zoo.sevenday.SevenDayZoo.desktop");
+  EXPECT_NE(launcher.find("\nName=" + en + "\n"), std::string::npos);
+  EXPECT_NE(launcher.find("\nName[zh_CN]=" + zh + "\n"), std::string::npos);
+  const std::string meta = read("zoo.sevenday.SevenDayZoo.metainfo.xml");
+  EXPECT_NE(meta.find("<name>" + en + "</name>"), std::string::npos);
+  EXPECT_NE(meta.find("<name xml:lang=\"zh_CN\">" + zh + "</name>"), std::string::npos);
+  EXPECT_NE(meta.find("<lang>en</lang>"), std::string::npos);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ test('the game plays, saves and comes back in a phone browser', { timeout: 24000
   const problems = [];
   try {
     const context = await browser.newContext({
-      viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+      viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true, locale: 'en-GB',
     });
     const page = await context.newPage();
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
@@ -162,6 +162,7 @@ test('the game plays, saves and comes back in a phone browser', { timeout: 24000
     let s = await booted(page, 'opening');
     assert.equal(s.persist.available, true, 'IndexedDB holds the save folder');
     assert.equal(s.active, true);
+    assert.equal(s.lang, 'en', 'a browser in English starts the game in English');
     // The canvas has the screen's own pixels (devicePixelRatio 3), the stage letterboxed in it.
     const canvas = await page.evaluate(() => {
       const c = document.getElementById('canvas');
