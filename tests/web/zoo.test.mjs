@@ -266,6 +266,7 @@ test('the game plays, saves and comes back in a phone browser', { timeout: 24000
     s = await waitFor(page, 'the game left', (st) => !st.running);
     assert.equal(s.screen, null, 'the game has ended');
     assert.equal(await page.isVisible('#left'), true, 'the page says the game left');
+    assert.equal(await page.textContent('#left button'), 'Back to the zoo', 'in the game\'s language');
     await page.evaluate(() => window.zooPersistIdle());
     const left = await dump(page);
     assert.equal(left.ani1Lv, level);
