@@ -4,9 +4,9 @@
 
 #include "app/app_root.h"
 #include "build_settings.h"
+#include "kit/texts.h"
 #include "kit/ui.h"
 #include "save/save_record.h"
-#include "kit/texts.h"
 
 namespace zoo {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "kit/number_text.h"
-#include "save/save_keys.h"
 #include "kit/texts.h"
+#include "save/save_keys.h"
 
 namespace zoo {
 

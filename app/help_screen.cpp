@@ -28,9 +28,13 @@ void HelpScreen::addLanguageButton(int state) {
   panel->addChild(std::move(b));
 }
 
-bool HelpScreen::takesRelease() {
+DisplayObject* HelpScreen::languageButton() const {
   const DisplayObject* panel = child(panelName(currentState()));
-  const DisplayObject* button = panel ? panel->child(kLanguageButton) : nullptr;
+  return panel ? panel->child(kLanguageButton) : nullptr;
+}
+
+bool HelpScreen::takesRelease() {
+  const DisplayObject* button = languageButton();
   if (!button) return false;
   for (const DisplayObject* o = rt_.stage.releaseTarget(); o; o = o->parent()) {
     if (o == button) {

@@ -14,6 +14,8 @@ class HelpScreen : public StoryScreen {
 
   HelpScreen(Runtime& rt, AppRoot& root);
 
+  // The language button of the page on show (nullptr before the first page).
+  DisplayObject* languageButton() const;
   // Switches Chinese <-> English, keeps the choice and shows the page again in the new language.
   void switchLanguage();
 

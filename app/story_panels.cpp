@@ -331,7 +331,8 @@ std::unique_ptr<DisplayObject> buildStoryPanel(StoryKind kind, int page) {
 }
 
 std::unique_ptr<Text> makeFinalCountText() {
-  auto t = ui::makeText("gestText", txf(T::FinalCount, "0"), kCountX + 12, kCountY, kCountW - 24, kCountH, kCountSize, ui::kWhite);
+  auto t = ui::makeText("gestText", txf(T::FinalCount, "0"), kCountX + 12, kCountY, kCountW - 24, kCountH, kCountSize,
+                        ui::kWhite);
   t->outline = ui::kWoodDark;
   t->outlineWidth = 4;
   return t;

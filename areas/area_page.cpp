@@ -11,9 +11,9 @@
 #include "areas/tier_window.h"
 #include "game/game_screen.h"
 #include "kit/number_text.h"
+#include "kit/texts.h"
 #include "kit/ui.h"
 #include "save/save_keys.h"
-#include "kit/texts.h"
 
 namespace zoo {
 
@@ -137,7 +137,8 @@ void AreaPage::buildLooks() {
   crowd->setHitArea(Rect{});
   kyaku = &add(std::move(crowd));
 
-  auto lev = std::make_unique<ui::PressButton>("levupBtn", tx(T::LevelUpButton), kButtonW, kButtonH, ui::kAccent, 38, "emoji/person");
+  auto lev = std::make_unique<ui::PressButton>("levupBtn", tx(T::LevelUpButton), kButtonW, kButtonH, ui::kAccent, 38,
+                                               "emoji/person");
   lev->x = kLevupX;
   lev->y = kButtonY;
   levupBtn = &add(std::move(lev));
@@ -149,7 +150,8 @@ void AreaPage::buildLooks() {
 
   if (!info.openAtStart) {
     // The locked area: a big invitation to buy its first animal, with a hint below it.
-    auto tuika = std::make_unique<ui::PressButton>("tuikaBtn", tx(T::AddAnimalButton), kTuikaW, kTuikaH, ui::kAccent, 46,
+    auto tuika = std::make_unique<ui::PressButton>("tuikaBtn", tx(T::AddAnimalButton), kTuikaW, kTuikaH, ui::kAccent,
+                                                   46,
                                                    "emoji/paw");
     tuika->x = kTuikaX;
     tuika->y = kTuikaY;

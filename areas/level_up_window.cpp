@@ -6,8 +6,8 @@
 #include "areas/area_page.h"
 #include "areas/area_table.h"
 #include "kit/number_text.h"
-#include "save/save_keys.h"
 #include "kit/texts.h"
+#include "save/save_keys.h"
 
 namespace zoo {
 

@@ -7,10 +7,10 @@
 
 #include "areas/area_page.h"
 #include "areas/area_table.h"
+#include "kit/texts.h"
 #include "kit/ui.h"
 #include "save/save_keys.h"
 #include "save/save_record.h"
-#include "kit/texts.h"
 
 namespace zoo {
 

@@ -6,8 +6,8 @@
 #include "areas/area_table.h"
 #include "areas/tier_up_effect.h"
 #include "kit/number_text.h"
-#include "kit/ui.h"
 #include "kit/texts.h"
+#include "kit/ui.h"
 
 namespace zoo {
 
@@ -49,7 +49,8 @@ void TierWindow::setup() {
     bayBtn->visible = false;
     return;
   }
-  greTextField->text = step == kFirstAnimalStep ? std::string(tx(kFirstAnimalTitle)) : txf(kTierTitle, std::to_string(step));
+  greTextField->text =
+      step == kFirstAnimalStep ? std::string(tx(kFirstAnimalTitle)) : txf(kTierTitle, std::to_string(step));
   costTextField->text = txf(kCoinPrice, formatThousands(numberText(info.tierPrices[static_cast<size_t>(step)])));
   const int needed = tierStepLevel(step);
   if (page_.aniLv < needed) {

@@ -24,10 +24,12 @@ ExitConfirm::ExitConfirm() : DisplayObject(kName) {
   panel->addChild(std::move(q));
   const double left = (kPanelW - 2 * kButtonW - kButtonGap) / 2;
   auto ok =
-      desk::makeButton("okBtn", tx(kConfirmLabel), left, kButtonY, kButtonW, kButtonH, desk::kAccent, desk::kAccentDark);
+      desk::makeButton("okBtn", tx(kConfirmLabel), left, kButtonY, kButtonW, kButtonH, desk::kAccent,
+                       desk::kAccentDark);
   ok->click.attach(*this, "okClick", [this] { confirmed.emit(); });
   okBtn = &panel->addChild(std::move(ok));
-  auto cancel = desk::makeButton("cancelBtn", tx(kCancelLabel), left + kButtonW + kButtonGap, kButtonY, kButtonW, kButtonH,
+  auto cancel = desk::makeButton("cancelBtn", tx(kCancelLabel), left + kButtonW + kButtonGap, kButtonY, kButtonW,
+                                 kButtonH,
                                  desk::kBlueButton, desk::kBlueButtonDark);
   cancel->click.attach(*this, "cancelClick", [this] { cancelled.emit(); });
   cancelBtn = &panel->addChild(std::move(cancel));

@@ -21,7 +21,7 @@ class Timer;
 
 // The keys the game knows: the phone's back key (Escape on the desktop), then the desktop's
 // keyboard. Letters are named by the key, not by what the game does with them.
-enum class Key { Back, Left, Right, Other, Up, Down, Enter, Space, Backspace, F1, U, T, X, V, H, M };
+enum class Key { Back, Left, Right, Other, Up, Down, Enter, Space, Backspace, F1, U, T, X, V, H, M, L };
 
 struct KeyEvent {
   Key key = Key::Other;

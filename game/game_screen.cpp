@@ -222,8 +222,9 @@ void GameScreen::Keisan() {
     return;
   }
   if (parentObject->cm) {
-    parentObject->cm->setMessage(addgset > 0 ? txf(T::WelcomeBackCame, {formatThousands(numberText(addgset)),
-                                                                        formatThousands(numberText(kCoinsPerVisitor * addgset))})
+    const std::string came = formatThousands(numberText(addgset));
+    const std::string earned = formatThousands(numberText(kCoinsPerVisitor * addgset));
+    parentObject->cm->setMessage(addgset > 0 ? txf(T::WelcomeBackCame, {came, earned})
                                              : std::string(tx(T::WelcomeBackQuiet)));
     parentObject->cm->gotoAndStop(2);
   }

@@ -8,8 +8,8 @@
 #include "game/game_screen.h"
 #include "game/mute_toggle.h"
 #include "kit/number_text.h"
-#include "kit/ui.h"
 #include "kit/texts.h"
+#include "kit/ui.h"
 
 namespace zoo {
 
@@ -94,7 +94,8 @@ void HomePage::buildLooks() {
   for (int s = 1; s <= 3; ++s) {
     const SignBoard b = kBoards[s - 1];
     mon->place(s, s, [b] {
-      auto t = ui::makeText("sign", tx(b.text), b.x0 - 320, b.y0 - 400, b.x1 - b.x0, b.y1 - b.y0, b.size, ui::kWoodDark);
+      auto t =
+          ui::makeText("sign", tx(b.text), b.x0 - 320, b.y0 - 400, b.x1 - b.x0, b.y1 - b.y0, b.size, ui::kWoodDark);
       return t;
     });
   }

@@ -1,7 +1,7 @@
 #include "game/video_button.h"
 
-#include "kit/ui.h"
 #include "kit/texts.h"
+#include "kit/ui.h"
 
 namespace zoo {
 

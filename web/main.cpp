@@ -86,7 +86,8 @@ std::unique_ptr<WebGame>& game() {
 std::string gameStatus() {
   WebGame* g = game().get();
   if (!g || !g->root) return "\"screen\":null";
-  std::string out = "\"screen\":" + jsonString(g->root->currentLabel()) + ",\"lang\":" + jsonString(languageCode(currentLanguage()));
+  std::string out = "\"screen\":" + jsonString(g->root->currentLabel()) +
+                    ",\"lang\":" + jsonString(languageCode(currentLanguage()));
   if (auto* screen = dynamic_cast<GameScreen*>(g->root->screen())) {
     out += ",\"game\":{\"page\":" + std::to_string(screen->p) + ",\"coin\":" + jsonValue(screen->coin) +
            ",\"gest\":" + jsonValue(screen->gest) + ",\"levels\":[";

@@ -73,7 +73,9 @@ TEST_F(Language, TheHelpButtonSwitchesKeepsTheChoiceAndLeavesThePageAsItWas) {
   ASSERT_NE(help, nullptr);
   help->gotoAndStop(2);
   auto caption = [&] { return static_cast<Text*>(help->find("panel2.caption"))->text; };
-  auto button = [&] { return static_cast<ui::PressButton*>(help->find(std::string("panel2.") + HelpScreen::kLanguageButton)); };
+  auto button = [&] {
+    return static_cast<ui::PressButton*>(help->find(std::string("panel2.") + HelpScreen::kLanguageButton));
+  };
   ASSERT_NE(button(), nullptr);
   EXPECT_EQ(button()->label()->text, "English");
   EXPECT_EQ(caption(), tx(T::Help2, Lang::Zh));
@@ -127,11 +129,19 @@ TEST_F(Language, ASwipeOverTheButtonTurnsThePageATapOnItSwitches) {
   EXPECT_EQ(currentLanguage(), Lang::Zh);
   EXPECT_EQ(help->currentState(), 2);
   EXPECT_FALSE(h.record().get(kLanguageKey).has_value());
-  // A finger put down and lifted on the button is a tap on it.
+  // A finger put down and lifted on the button is a tap on it; so is the L key.
   h.stage.doPointerDown(540, 48);
   h.stage.doPointerUp(542, 50);
   EXPECT_EQ(currentLanguage(), Lang::En);
   EXPECT_EQ(help->currentState(), 2);
+  EXPECT_TRUE(h.stage.doKey(Key::L));
+  EXPECT_EQ(currentLanguage(), Lang::Zh);
+  EXPECT_EQ(help->currentState(), 2);
+  // Elsewhere L does nothing.
+  for (int i = 0; i < 10 && h.rootState() == "help"; ++i) h.stage.doKey(Key::Enter);
+  ASSERT_EQ(h.rootState(), "game");
+  EXPECT_FALSE(h.stage.doKey(Key::L));
+  EXPECT_EQ(currentLanguage(), Lang::Zh);
 }
 
 }  // namespace

@@ -244,7 +244,8 @@ TEST_P(TextFit, EveryTextStaysReadableInItsBox) {
   EXPECT_TRUE(check.tooSmall.empty()) << "shrunk below " << kLeastShare * 100 << " %:" << report;
   std::string missing;
   for (int k = 0; k < kTextCount; ++k)
-    if (!check.covered.count(static_cast<T>(k))) missing += " " + std::to_string(k) + " \"" + tx(static_cast<T>(k)) + "\"";
+    if (!check.covered.count(static_cast<T>(k)))
+      missing += " " + std::to_string(k) + " \"" + tx(static_cast<T>(k)) + "\"";
   EXPECT_TRUE(missing.empty()) << "never seen in a box:" << missing;
   EXPECT_GT(check.measured, kTextCount);
 }
