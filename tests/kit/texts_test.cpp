@@ -109,6 +109,55 @@ TEST(TextTables, LanguageNamesFromEveryPlatform) {
   EXPECT_STREQ(languageCode(Lang::Zh), "zh");
 }
 
+// Chinese words written straight into a screen would stay Chinese in English: every text of the
+// game's folders comes from the tables (kit/texts_zh.cpp, kit/texts_en.cpp), so no string literal
+// elsewhere holds a Chinese character.
+TEST(TextTables, NoScreenWritesChineseOfItsOwn) {
+  namespace fs = std::filesystem;
+  const fs::path root = ZOO_SOURCE_DIR;
+  std::string found;
+  for (const char* dir : {"app", "game", "areas", "animals", "services", "desktop", "kit"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(root / dir)) {
+      const auto ext = entry.path().extension();
+      const std::string name = entry.path().filename().string();
+      if ((ext != ".cpp" && ext != ".h") || name == "texts_zh.cpp" || name == "texts_en.cpp") continue;
+      std::ifstream in(entry.path());
+      std::stringstream text;
+      text << in.rdbuf();
+      const std::string src = text.str();
+      // Walk the source: skip comments and character literals, and look inside string literals
+      // for the lead bytes of Chinese characters and their punctuation (0xE3..0xE9 in UTF-8).
+      int line = 1;
+      for (size_t i = 0; i < src.size(); ++i) {
+        if (src[i] == '\n') ++line;
+        if (src.compare(i, 2, "//") == 0) {
+          i = src.find('\n', i) - 1;
+        } else if (src.compare(i, 2, "/*") == 0) {
+          const size_t end = src.find("*/", i);
+          line += static_cast<int>(
+              std::count(src.begin() + static_cast<long>(i), src.begin() + static_cast<long>(end), '\n'));
+          i = end + 1;
+        } else if (src[i] == '\'' && i + 2 < src.size()) {
+          i += src[i + 1] == '\\' ? 3 : 2;
+        } else if (src[i] == '"') {
+          size_t j = i + 1;
+          bool chinese = false;
+          for (; j < src.size() && src[j] != '"'; ++j) {
+            if (src[j] == '\\') ++j;
+            const auto b = static_cast<unsigned char>(src[j]);
+            if (b >= 0xE3 && b <= 0xE9) chinese = true;
+          }
+          if (chinese)
+            found += "\n  " + entry.path().lexically_relative(root).string() + ":" + std::to_string(line) + ": " +
+                     src.substr(i, j - i + 1);
+          i = j;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(found.empty()) << "Chinese outside the tables (add a key to kit/texts.h):" << found;
+}
+
 // The launcher and the store listing name the game as the game names itself, in both languages.
 TEST(TextTables, TheLauncherAndTheMetainfoUseTheGamesTitles) {
   auto read = [](const char* file) {
