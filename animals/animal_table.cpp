@@ -11,7 +11,8 @@ namespace zoo {
 namespace {
 
 // A species picture and where its head and feet are in the 128-unit box, measured on the
-// emoji artwork (x from the centre, y from the feet, both in box sizes).
+// artwork (x from the centre, y from the feet, both in box sizes). The emoji set has some
+// animals only as faces or not at all; those are our own whole-body drawings ("animals/").
 struct Species {
   const char* picture;
   double headX, headY;
@@ -24,24 +25,33 @@ constexpr Species kPeacock{"emoji/peacock", -0.03, -0.66, 0.93, 1.0};
 constexpr Species kKangaroo{"emoji/kangaroo", -0.19, -0.72, 0.89, 1.0};
 constexpr Species kRhino{"emoji/rhino", -0.28, -0.64, 0.88, 1.05};
 constexpr Species kTiger{"emoji/tiger", -0.27, -0.70, 0.84, 1.0};
-constexpr Species kRedPanda{"emoji/redpanda", 0.0, -0.78, 0.95, 0.85};
+constexpr Species kRedPanda{"animals/redpanda", -0.23, -0.77, 0.95, 0.95};
 constexpr Species kCrocodile{"emoji/crocodile", -0.23, -0.32, 0.98, 1.0};
 constexpr Species kGorilla{"emoji/gorilla", -0.03, -0.95, 0.98, 1.0};
 constexpr Species kAlpaca{"emoji/alpaca", -0.22, -0.94, 0.98, 1.0};
 constexpr Species kGiraffe{"emoji/giraffe", -0.19, -0.92, 0.98, 1.15};
-constexpr Species kCapybara{"emoji/capybara", -0.22, -0.93, 0.97, 0.95};
-constexpr Species kLion{"emoji/lion", 0.0, -0.95, 0.98, 0.9};
-constexpr Species kPanda{"emoji/panda", 0.0, -0.84, 0.94, 0.88};
+constexpr Species kCapybara{"animals/capybara", -0.25, -0.59, 0.95, 1.0};
+constexpr Species kLion{"animals/lion", -0.23, -0.84, 0.95, 1.0};
+constexpr Species kPanda{"animals/panda", -0.23, -0.74, 0.95, 1.0};
 constexpr Species kElephant{"emoji/elephant", -0.15, -0.86, 0.94, 1.12};
-constexpr Species kBear{"emoji/bear", 0.0, -0.89, 0.95, 0.88};
+constexpr Species kBear{"animals/bear", -0.23, -0.76, 0.95, 1.02};
 
 enum class Age { Adult, Young, Baby };
 
 constexpr double kAdultSize = 140, kYoungSize = 112, kBabySize = 86;
 
+// All three start at one point and walk one rectangle, so each is drawn apart from the
+// others: the young one to the left and a little behind, the baby to the right and a little
+// in front. The pen backdrops keep the floor these drawings cover clear of water and rocks.
+struct Offset {
+  double x, y;
+};
+constexpr Offset kAdultSpot{0, 0}, kYoungSpot{-90, -36}, kBabySpot{90, 28};
+
 constexpr AnimalLook animal(const char* className, const Species& s, Age age, bool tapAlwaysStops = false) {
   const double base = age == Age::Adult ? kAdultSize : (age == Age::Young ? kYoungSize : kBabySize);
   const bool adult = age == Age::Adult;
+  const Offset spot = adult ? kAdultSpot : (age == Age::Young ? kYoungSpot : kBabySpot);
   return AnimalLook{className,
                     s.picture,
                     base * s.scale,
@@ -51,7 +61,9 @@ constexpr AnimalLook animal(const char* className, const Species& s, Age age, bo
                     adult ? "emoji/exclaim" : "emoji/heart",
                     s.headX,
                     s.headY,
-                    s.feet};
+                    s.feet,
+                    spot.x,
+                    spot.y};
 }
 
 constexpr auto A = Age::Adult;

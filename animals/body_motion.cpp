@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "animals/animal_art.h"
+
 namespace zoo {
 
 namespace {
@@ -47,6 +49,14 @@ BodyMotion::BodyMotion(Kind kind, std::unique_ptr<DisplayObject> body)
     : Clip("motion", kind == Kind::Walk ? kWalkStates : kBreatheStates), kind_(kind) {
   body_ = &addChild(std::move(body));
   mouseEnabled = false;
+  if (kind_ != Kind::Walk) return;
+  if (Bitmap* pic = bodyPicture(*body_)) {
+    second_ = strideFrame(pic->picture);
+    if (!second_.empty()) {
+      picture_ = pic;
+      first_ = pic->picture;
+    }
+  }
 }
 
 void BodyMotion::onEnterState(int state) {
@@ -57,6 +67,7 @@ void BodyMotion::onEnterState(int state) {
   body_->y = p.y;
   body_->scaleX = p.sx;
   body_->scaleY = p.sy;
+  if (picture_) picture_->picture = state <= kWalkStates / 2 ? first_ : second_;
 }
 
 }  // namespace zoo

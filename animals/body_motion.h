@@ -1,9 +1,11 @@
 // BodyMotion: a small looping clip that carries a body and moves it a few units per state:
 // the bob of a walk or the slow breath of a standing animal. It plays by itself from its
-// first state; the stage advances it like any playing clip.
+// first state; the stage advances it like any playing clip. A walk of a body drawn with two
+// strides shows one on the first bob and the other on the second, so the legs take turns.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/clip.h"
 
@@ -25,6 +27,8 @@ class BodyMotion : public Clip {
  private:
   Kind kind_;
   DisplayObject* body_;
+  Bitmap* picture_ = nullptr;        // the body's picture, when it has a second stride
+  std::string first_, second_;       // its two strides
 };
 
 }  // namespace zoo

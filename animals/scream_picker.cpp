@@ -1,5 +1,7 @@
 #include "animals/scream_picker.h"
 
+#include <string_view>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -23,10 +25,13 @@ constexpr double kGhostWobble = 6;      // units the ghost wobbles while it floa
 constexpr double kZombieStart = 0.15;   // the zombie climbs out of the ground from this share of its height
 constexpr double kScreamJump = 18;      // the visitor jumps this high when it screams
 constexpr double kShadowWidth = 2.4;    // the scene's shadow spans both actors, in actor sizes
-constexpr double kPeopleFeet = 0.98;    // the people pictures reach down to their box's edge
+constexpr double kEmojiFeet = 0.98;     // the emoji reach down to their box's edge
+constexpr double kPeopleFeet = 0.953;   // our visitors stand at 122 of their 128-unit box
+constexpr double kFaceShare = 0.42;     // the scared face over the screaming visitor, in scream sizes
 
 std::unique_ptr<Bitmap> feetPicture(const char* picture, double size, std::string name) {
-  auto pic = std::make_unique<Bitmap>(picture, size, size, 0.5, kPeopleFeet, std::move(name));
+  const bool ours = std::string_view(picture).starts_with("people/");
+  auto pic = std::make_unique<Bitmap>(picture, size, size, 0.5, ours ? kPeopleFeet : kEmojiFeet, std::move(name));
   pic->mouseEnabled = false;
   return pic;
 }
@@ -46,7 +51,12 @@ ScreamPicker::ScreamPicker(Runtime& rt, std::string n) : Clip(std::move(n), kSta
     a.visitor = &group->addChild(feetPicture(s.visitor, kActorSize, "visitor"));
     auto scream = std::make_unique<DisplayObject>("scared");
     scream->mouseEnabled = false;
-    scream->addChild(feetPicture("emoji/scared", kScreamSize, "face"));
+    // The visitor jumps, whole, with a scared face popping up over its head.
+    scream->addChild(feetPicture(s.visitor, kScreamSize, "body"));
+    auto face = feetPicture("emoji/scared", kScreamSize * kFaceShare, "face");
+    face->x = -kScreamSize * 0.2;
+    face->y = -kScreamSize * 0.72;
+    scream->addChild(std::move(face));
     auto mark = feetPicture("emoji/exclaim", kScreamSize * 0.45, "mark");
     mark->x = kScreamSize * 0.45;
     mark->y = -kScreamSize * 0.75;

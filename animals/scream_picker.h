@@ -24,9 +24,9 @@ class ScreamPicker : public Clip {
     const char* surprise;
   };
   static constexpr std::array<Scene, kScenes> kSceneTable{{
-      {"zonbi1", 1, 12, "emoji/boy", "emoji/crocodile"},
-      {"zonbi2", 13, 23, "emoji/girl", "emoji/ghost"},
-      {"zonbi3", 24, 34, "emoji/grandpa", "emoji/zombie"},
+      {"zonbi1", 1, 12, "people/boy", "emoji/crocodile"},
+      {"zonbi2", 13, 23, "people/girl", "emoji/ghost"},
+      {"zonbi3", 24, 34, "people/grandpa", "emoji/zombie"},
   }};
 
   explicit ScreamPicker(Runtime& rt, std::string name = "scream");

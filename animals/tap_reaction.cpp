@@ -28,16 +28,17 @@ constexpr double kCalmShare = 0.5;      // share over which the shiver calms dow
 double smooth(double t) { return t * t * (3 - 2 * t); }
 }  // namespace
 
-TapReaction::TapReaction(Wanderer& animal, std::unique_ptr<DisplayObject> body)
+TapReaction::TapReaction(Wanderer& animal, std::unique_ptr<DisplayObject> body, double shiftX)
     : Clip("reaction", animal.look.reactionLength == kLong ? kLong : kShort), animal_(animal) {
   mouseEnabled = false;
   body_ = &addChild(std::move(body));
   const double size = animal.look.size, m = size * kMarkSize;
   auto mark = std::make_unique<Bitmap>(animal.look.mark ? animal.look.mark : "emoji/heart", m, m, 0.5, 1.0, "mark");
-  mark->x = animal.look.headX * size;
+  mark->x = animal.look.headX * size + shiftX;
   mark->mouseEnabled = false;
   mark_ = &addChild(std::move(mark));
-  markLift_ = body_->child("decor") ? kDecorClearance * size : 0;
+  DisplayObject* spot = body_->child("spot");
+  markLift_ = spot && spot->child("decor") ? kDecorClearance * size : 0;
 }
 
 void TapReaction::onEnterState(int state) {
@@ -56,7 +57,7 @@ void TapReaction::pose(int state) {
   const AnimalLook& look = animal_.look;
   const double size = look.size;
   const double t = static_cast<double>(state - 1) / (totalStates() - 1);  // 0 .. 1
-  const double headTop = look.headY * size - size * kMarkGap - markLift_;
+  const double headTop = look.drawY + look.headY * size - size * kMarkGap - markLift_;
   const double pop = smooth(std::min(1.0, t / kPopIn));
   const double fade = t > 1 - kFadeOut ? (1 - t) / kFadeOut : 1;
   body_->x = 0;

@@ -18,7 +18,8 @@ class TapReaction : public Clip {
   static constexpr int kLong = 40;   // a startled jump with a mark, then a shiver
 
   // body: the animal's body in its current look; the length comes from the animal's look.
-  TapReaction(Wanderer& animal, std::unique_ptr<DisplayObject> body);
+  // shiftX: how far sideways the drawing stands, so the mark pops up over its head.
+  TapReaction(Wanderer& animal, std::unique_ptr<DisplayObject> body, double shiftX = 0);
 
   // The animal this reaction belongs to (k1's parent's parent).
   Wanderer& animal() const { return animal_; }

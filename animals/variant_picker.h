@@ -17,7 +17,7 @@ class VariantPicker : public Clip {
   static constexpr int kVariants = 4;
   using Pictures = std::array<const char*, kVariants>;
   // Four visitors strolling through the zoo.
-  static constexpr Pictures kVisitors{"emoji/woman", "emoji/man", "emoji/girl", "emoji/grandpa"};
+  static constexpr Pictures kVisitors{"people/woman", "people/man", "people/girl", "people/grandpa"};
   static constexpr double kVisitorSize = 96;
 
   // pictures: the four looks, each drawn size x size standing on the origin. withLookClip:

@@ -17,20 +17,38 @@ constexpr int kFirstLook = 1, kSecondLook = 2;
 
 Wanderer::Wanderer(Runtime& rt, const AnimalLook& l)
     : Stroller(rt, l.className, Walk{kLeft, kRight, kWalkPhase, kStandPhase}), look(l), currentLook_(kStandLook) {
-  addChild(makeGroundShadow(look.size));
+  // The shadow is outside the mirrored zm, so it simply stands under the drawing.
+  auto shadow = makeGroundShadow(look.size);
+  shadow->x += look.drawX;
+  shadow->y += look.drawY;
+  addChild(std::move(shadow));
   auto body = std::make_unique<Clip>("zm", kLooks);
   body->place(kFirstLook, kFirstLook, [this] { return makeLookClip(false); });
   body->place(kSecondLook, kSecondLook, [this] { return makeLookClip(true); });
-  // The tap target is the picture's box; it stays put while the look bobs or hops.
-  body->setHitArea(Rect{-look.size / 2, -look.feet * look.size, look.size, look.size});
   zm_ = &add(std::move(body));
+  placeDrawing();
+}
+
+void Wanderer::placeDrawing() {
+  const double shift = drawShift();
+  // The tap target is the picture's box; it stays put while the look bobs or hops.
+  zm_->setHitArea(Rect{shift - look.size / 2, look.drawY - look.feet * look.size, look.size, look.size});
+  Clip* k = k1();
+  if (!k) return;
+  for (const char* holder : {"motion", "reaction"}) {
+    DisplayObject* h = k->child(holder);
+    DisplayObject* body = h ? h->child("body") : nullptr;
+    if (DisplayObject* spot = body ? body->child("spot") : nullptr) spot->x = shift;
+    if (DisplayObject* mark = h ? h->child("mark") : nullptr) mark->x = look.headX * look.size + shift;
+  }
 }
 
 std::unique_ptr<DisplayObject> Wanderer::makeLookClip(bool secondLook) {
-  auto k = std::make_unique<LookClip>([this, secondLook] { return makeAnimalBody(look, secondLook); },
-                                      [this, secondLook]() -> std::unique_ptr<DisplayObject> {
-                                        return std::make_unique<TapReaction>(*this, makeAnimalBody(look, secondLook));
-                                      });
+  auto k = std::make_unique<LookClip>(
+      [this, secondLook] { return makeAnimalBody(look, secondLook, drawShift()); },
+      [this, secondLook]() -> std::unique_ptr<DisplayObject> {
+        return std::make_unique<TapReaction>(*this, makeAnimalBody(look, secondLook, drawShift()), drawShift());
+      });
   // A new look of zm keeps showing what the animal is doing.
   k->gotoAndStop(currentLook_);
   return k;
@@ -53,7 +71,10 @@ void Wanderer::onEnterState(int state) {
   zm_->click.attach(*this, kTapKey, [this] { zmBtnClick(); });
 }
 
-void Wanderer::face(double scaleX) { zm_->scaleX = scaleX; }
+void Wanderer::face(double scaleX) {
+  zm_->scaleX = scaleX;
+  placeDrawing();
+}
 
 void Wanderer::walkDrawn() {
   const int r = static_cast<int>(rt_.random.next() * kVerticalChoices + 1);

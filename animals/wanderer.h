@@ -24,6 +24,10 @@ struct AnimalLook {
   const char* mark;       // picture that pops up over the head in the tap reaction ("emoji/heart")
   double headX, headY;    // top of the head, in sizes from the feet (x to the right, y down: negative)
   double feet;            // height of the feet in the picture, as a share of its box from the top
+  // Where the drawing stands from the animal's own position, in stage units (x to the right
+  // on screen whatever the facing, y down). The animals of an area all start at one point
+  // and share one rectangle, so each is drawn a little apart from the others.
+  double drawX = 0, drawY = 0;
 };
 
 // The look of a class by name, or nullptr.
@@ -61,6 +65,11 @@ class Wanderer : public Stroller {
 
  private:
   std::unique_ptr<DisplayObject> makeLookClip(bool secondLook);
+  // Puts the drawing, its tap area and the reaction's mark at the look's offset for the
+  // current facing (inside zm a mirror would flip the offset too).
+  void placeDrawing();
+  // (zm enters its first look while it is being added, before zm_ is set: facing left.)
+  double drawShift() const { return look.drawX * (zm_ ? zm_->scaleX : 1); }
 
   Clip* zm_ = nullptr;
   const char* currentLook_;  // the label k1 shows; a fresh k1 (new look of zm) starts there

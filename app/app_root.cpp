@@ -31,7 +31,7 @@ AppRoot::AppRoot(Runtime& rt) : Clip("root", kGameOver), rt_(rt) {
   place(kEnding, kEnding, [this] { return std::make_unique<EndingScreen>(rt_, *this); });
   place(kGameOver, kGameOver, [this] { return std::make_unique<GameOverScreen>(rt_, *this); });
   // The two panels stand on every state, above the screens.
-  cm = &add(std::make_unique<InfoPanel>("cm", 250, "emoji/house"));
+  cm = &add(std::make_unique<InfoPanel>("cm", 250, "emoji/house", InfoPanel::kReportStates));
   cm1 = &add(std::make_unique<InfoPanel>("cm1", 690, "emoji/question"));
 }
 

@@ -21,6 +21,7 @@ constexpr Color kFooterInk = 0x9a7a58ff;
 constexpr Color kOutlineDark = 0x00000088;
 constexpr double kOutlineShare = 0.09;  // outline width as a share of the text size
 constexpr double kPlateRadius = 22;
+constexpr double kPlateShadowDrop = 5;
 
 constexpr bool kMirror = true;
 
@@ -47,8 +48,8 @@ const std::vector<StoryPanel> kOpening = {
      {},
      T::Opening3},
     {"bg/story2",
-     {{"emoji/boss", 300, 470, 250, kMirror}, {"emoji/exclaim", 470, 320, 100}},
-     {{T::Opening4Bubble, 370, 150, 230, 70, 32, ui::kInk, ui::kPanel}},
+     {{"emoji/boss-sigh", 300, 470, 250, kMirror}},
+     {{T::Opening4Bubble, 296, 150, 230, 70, 32, ui::kInk, ui::kPanel}},  // clear of the wall clock
      {},
      T::Opening4},
     {"bg/story6",
@@ -83,29 +84,29 @@ const std::vector<StoryPanel> kOpening = {
      T::Opening8},
     {"bg/area09",
      {{"emoji/lock", 320, 150, 110},
-      {"emoji/redpanda", 80, 320, 100},
+      {"animals/redpanda", 80, 320, 100},
       {"emoji/crocodile", 200, 320, 100},
       {"emoji/gorilla", 320, 320, 100},
       {"emoji/alpaca", 440, 320, 100},
       {"emoji/giraffe", 560, 320, 100},
-      {"emoji/capybara", 80, 500, 100},
-      {"emoji/lion", 200, 500, 100},
-      {"emoji/panda", 320, 500, 100},
+      {"animals/capybara", 80, 500, 100},
+      {"animals/lion", 200, 500, 100},
+      {"animals/panda", 320, 500, 100},
       {"emoji/elephant", 440, 500, 100},
-      {"emoji/bear", 560, 500, 100}},
+      {"animals/bear", 560, 500, 100}},
      {},
      {},
      T::Opening9},
     {"bg/home",
-     {{"emoji/family", 200, 520, 200, kMirror},
-      {"emoji/girl", 420, 560, 120},
-      {"emoji/grandpa", 540, 500, 110},
+     {{"people/family", 200, 520, 200, kMirror},
+      {"people/girl", 420, 560, 200},
+      {"people/grandpa", 545, 535, 200},
       {"emoji/ticket", 470, 300, 100}},
      {{T::Opening10Sign, 140, 150, 360, 64, 34, ui::kWoodDark, ui::kPanel}},
      {},
      T::Opening10},
     {"bg/area04",
-     {{"emoji/family", 150, 450, 170, kMirror}, {"emoji/coin", 430, 400, 130}, {"emoji/money", 530, 560, 110},
+     {{"people/family", 150, 450, 170, kMirror}, {"emoji/coin", 430, 400, 130}, {"emoji/money", 530, 560, 110},
       {"emoji/coin", 360, 570, 80}},
      {{T::Opening11Sign, 250, 200, 360, 80, 44, ui::kWhite, ui::kAccent}},
      {},
@@ -129,14 +130,14 @@ const std::vector<StoryPanel> kOpening = {
 // ---- The help pages: what the numbers mean and what the buttons do. ----
 const std::vector<StoryPanel> kHelp = {
     {"bg/area01",
-     {{"emoji/hippo", 190, 380, 190, kMirror}, {"emoji/family", 470, 390, 150}, {"emoji/coin", 160, 590, 80}},
+     {{"emoji/hippo", 190, 380, 190, kMirror}, {"people/family", 470, 390, 150}, {"emoji/coin", 160, 590, 80}},
      {{T::Help1Rate, 110, 160, 420, 80, 54, ui::kWhite, 0, 0x2b4a1cff},
       {T::Help1Sum, 210, 556, 400, 70, 34, ui::kWhite, ui::kAccent}},
      {},
      T::Help1},
     {"bg/area02",
      {{"emoji/peacock", 320, 260, 190}},
-     {{T::LevelUpTitle, 190, 90, 260, 56, 32, ui::kWoodDark, ui::kPanel},
+     {{T::Help2Title, 190, 90, 260, 56, 32, ui::kWoodDark, ui::kPanel},
       {T::Help2Price, 210, 560, 220, 56, 32, ui::kWoodDark, ui::kPanel}},
      {{T::LevelUpButton, "emoji/person", 170, 420, 300, 100, ui::kAccent, 38}},
      T::Help2},
@@ -146,12 +147,12 @@ const std::vector<StoryPanel> kHelp = {
       {T::Help3Level20, 330, 130, 260, 84, 40, ui::kWoodDark, ui::kPanel},
       {T::Help3Level100, 50, 240, 260, 84, 40, ui::kWoodDark, ui::kPanel},
       {T::Help3Level200, 330, 240, 260, 84, 40, ui::kWoodDark, ui::kPanel}},
-     {{T::TierButton, "emoji/star", 170, 440, 300, 100, ui::kGreenButton, 38}},
+     {{T::Help3Button, "emoji/star", 170, 440, 300, 100, ui::kGreenButton, 38}},
      T::Help3},
     {"bg/area06",
-     {{"emoji/lock", 320, 200, 140}, {"emoji/redpanda", 470, 250, 110}},
+     {{"emoji/lock", 320, 200, 140}, {"animals/redpanda", 470, 250, 110}},
      {{"1 / 16", 200, 575, 240, 50, 32, ui::kWhite, 0, kOutlineDark}},
-     {{T::AddAnimalButton, "emoji/paw", 145, 360, 350, 110, ui::kAccent, 46},
+     {{T::Help4Button, "emoji/paw", 145, 360, 350, 110, ui::kAccent, 46},
       {"◀", "", 40, 560, 110, 66, ui::kBlueButton, 36},
       {"▶", "", 490, 560, 110, 66, ui::kBlueButton, 36}},
      T::Help4},
@@ -172,7 +173,7 @@ const std::vector<StoryPanel> kHelp = {
 // ---- The ending: the goal reached, the boss overjoyed, the animals' party, play goes on. ----
 const std::vector<StoryPanel> kEnding = {
     {"bg/story4",
-     {{"emoji/trophy", 320, 330, 200}, {"emoji/keeper", 140, 620, 130, kMirror}, {"emoji/family", 500, 620, 130}},
+     {{"emoji/trophy", 320, 330, 200}, {"emoji/keeper", 140, 620, 130, kMirror}, {"people/family", 500, 620, 130}},
      {{T::Ending1Sign, 50, 460, 540, 90, 58, ui::kAccent, 0, ui::kWhite}},
      {},
      T::Ending1},
@@ -183,8 +184,8 @@ const std::vector<StoryPanel> kEnding = {
      T::Ending2},
     {"bg/story4",
      {{"emoji/hippo", 120, 580, 140, kMirror},
-      {"emoji/lion", 320, 540, 160},
-      {"emoji/panda", 520, 580, 140},
+      {"animals/lion", 320, 540, 160},
+      {"animals/panda", 520, 580, 140},
       {"emoji/elephant", 220, 400, 120, kMirror},
       {"emoji/giraffe", 430, 390, 130},
       {"emoji/party", 540, 250, 90},
@@ -207,7 +208,7 @@ const std::vector<StoryPanel> kGameOver = {
      {},
      T::GameOver1},
     {"bg/story3",
-     {{"emoji/family", 150, 570, 130, kMirror}, {"emoji/ticket", 490, 570, 100}},
+     {{"people/family", 150, 570, 130, kMirror}, {"emoji/ticket", 490, 570, 100}},
      {{T::GameOver2Sign, 90, 200, 460, 64, 40, ui::kWhite, 0, kOutlineDark},
       {"", kCountX, kCountY, kCountW, kCountH, kCountSize, ui::kWhite, ui::kWood}},
      {},
@@ -220,7 +221,7 @@ const std::vector<StoryPanel> kGameOver = {
     {"bg/story3",
      {{"emoji/hippo", 110, 590, 140, kMirror},
       {"emoji/tiger", 240, 520, 130, kMirror},
-      {"emoji/panda", 400, 520, 130},
+      {"animals/panda", 400, 520, 130},
       {"emoji/elephant", 530, 590, 140},
       {"emoji/heart", 320, 380, 80}},
      {{T::GameOver4Bubble, 200, 250, 240, 70, 40, ui::kAccentDark, ui::kPanel}},
@@ -258,6 +259,12 @@ std::unique_ptr<DisplayObject> makeLabel(const StoryLabel& l) {
     auto plate = ui::makePanel(l.w, l.h, l.plate, std::min(kPlateRadius, l.h / 2));
     plate->x = l.x;
     plate->y = l.y;
+    // A small plate (a speech bubble, a sign) casts its shadow straight down and close: the
+    // window panels' deep offset leaves it looking detached to one side.
+    if (DisplayObject* shadow = plate->numChildren() > 1 ? plate->childAt(0) : nullptr) {
+      shadow->x = 0;
+      shadow->y = kPlateShadowDrop;
+    }
     box->addChild(std::move(plate));
   }
   if (!l.text.empty()) {

@@ -24,6 +24,7 @@ constexpr int kSecondLook = 2;  // the state of an animal's zm that shows its up
 constexpr double kAnimalStartX = 300;
 constexpr double kAnimalStartY = 460;
 constexpr T kRateText = T::VisitorsPerSecond;
+constexpr const char* kAffordMark = "!";
 constexpr const char* kFrameKey = "displayListDepthOrder";
 constexpr const char* kLevupKey = "levupBtnClick";
 constexpr const char* kBerupKey = "berupBtnClick";
@@ -36,36 +37,94 @@ constexpr double kStageW = 640, kStageH = 960;
 constexpr double kSignX = 12, kSignY = 12, kSignW = 236, kSignH = 58;
 constexpr double kRateX = 30, kRateY = 130, kRateW = 580, kRateH = 60, kRateSize = 46;
 constexpr double kGaugeX = 320, kGaugeY = 222, kGaugeStep = 58, kStarSize = 50;
-constexpr double kCrowdY = 636, kCrowdSize = 58, kCrowdStep = 64, kCrowdRowStep = 30;
+constexpr double kCrowdFeetY = 678, kCrowdSize = 90, kCrowdStep = 64, kCrowdRowStep = 16;
+constexpr double kCrowdShrink = 0.07;  // each row further back is drawn this much smaller
 constexpr int kCrowdPerRow = 8;
 constexpr int kCrowdStates = 10;
 constexpr double kButtonY = 680, kButtonW = 262, kButtonH = 104;
 constexpr double kLevupX = 42, kBerupX = 336;
 constexpr double kTuikaX = 110, kTuikaY = 672, kTuikaW = 420, kTuikaH = 124;
+// The tags on the buttons: the level above 升级, the prices and the tier's condition below.
+constexpr double kTagH = 40, kTagGap = 12, kLevelTagW = 170, kLevelTagH = 36;
+constexpr double kMarkSize = 46;
 }  // namespace layout
 
+constexpr Color kTagFill = 0x3a2a1acc;
+constexpr Color kTagText = 0xffe9a8ff;
+constexpr Color kMarkRed = 0xe8402eff;
+
+// A dark pill with a light text, w x h, top-left at (x, y).
+Text* addTag(DisplayObject& parent, double x, double y, double w, double h, double size) {
+  auto tag = std::make_unique<DisplayObject>();
+  tag->x = x;
+  tag->y = y;
+  auto pill = std::make_unique<Shape>(w, h, kTagFill, h / 2);
+  pill->stroke = 0xffffff66;
+  pill->strokeWidth = 2;
+  tag->addChild(std::move(pill));
+  auto t = ui::makeText({}, "", 8, 0, w - 16, h, size, kTagText);
+  Text* text = &tag->add(std::move(t));
+  tag->setHitArea(Rect{});
+  parent.addChild(std::move(tag));
+  return text;
+}
+
+// The mark that says "you can afford this": a red dot with "!" on the button's corner.
+DisplayObject* addAffordMark(DisplayObject& button, double x, double y) {
+  using namespace layout;
+  auto mark = std::make_unique<DisplayObject>();
+  mark->x = x;
+  mark->y = y;
+  auto dot = std::make_unique<Shape>(kMarkSize, kMarkSize, kMarkRed, kMarkSize / 2);
+  dot->x = dot->y = -kMarkSize / 2;
+  dot->stroke = ui::kWhite;
+  dot->strokeWidth = 4;
+  mark->addChild(std::move(dot));
+  mark->addChild(ui::makeText({}, kAffordMark, -kMarkSize / 2, -kMarkSize / 2, kMarkSize, kMarkSize, 32, ui::kWhite));
+  mark->setHitArea(Rect{});
+  mark->visible = false;
+  return &button.addChild(std::move(mark));
+}
+
 // People in the crowd picture, by state: one visitor at the first level, a throng at the last.
-constexpr const char* kVisitors[] = {"emoji/man",  "emoji/woman",   "emoji/boy",     "emoji/girl",   "emoji/grandma",
-                                     "emoji/family", "emoji/child", "emoji/grandpa", "emoji/person", "emoji/keeper"};
+constexpr const char* kVisitors[] = {"people/man",   "people/woman",  "people/boy",    "people/girl", "people/grandma",
+                                     "people/child", "people/keeper", "people/grandpa", "people/woman", "people/boy"};
 
-// The last state is the throng: two full rows.
-int crowdSize(int state) { return state < layout::kCrowdStates ? state : 2 * layout::kCrowdPerRow; }
-
-std::unique_ptr<DisplayObject> makeCrowd(int state) {
-  auto crowd = std::make_unique<DisplayObject>();
-  const int n = crowdSize(state);
-  const int rows = (n + layout::kCrowdPerRow - 1) / layout::kCrowdPerRow;
-  // Back rows first, so that the front row stands before them.
-  for (int row = rows - 1; row >= 0; --row) {
-    const int first = row * layout::kCrowdPerRow;
-    const int inRow = std::min(layout::kCrowdPerRow, n - first);
+// Back rows first, so that the front row stands before them.
+std::unique_ptr<DisplayObject> crowdRows(const CrowdShape& shape, int people) {
+  auto rows = std::make_unique<DisplayObject>();
+  rows->mouseEnabled = false;
+  const int n = std::min(people, shape.rows * shape.perRow);
+  const int rowCount = (n + shape.perRow - 1) / shape.perRow;
+  const double step = layout::kCrowdStep * layout::kCrowdPerRow / shape.perRow;
+  for (int row = rowCount - 1; row >= 0; --row) {
+    const int first = row * shape.perRow;
+    const int inRow = std::min(shape.perRow, n - first);
+    const double size = layout::kCrowdSize * (1 - layout::kCrowdShrink * row);
     for (int col = 0; col < inRow; ++col) {
-      const double x = layout::kStageW / 2 + (col - (inRow - 1) / 2.0 + (row % 2) * 0.5) * layout::kCrowdStep;
-      const double y = layout::kCrowdY - row * layout::kCrowdRowStep;
-      crowd->addChild(ui::makePicture(kVisitors[static_cast<size_t>(first + col) % std::size(kVisitors)], x, y,
-                                      layout::kCrowdSize, layout::kCrowdSize));
+      const double x = layout::kStageW / 2 + (col - (inRow - 1) / 2.0 + (row % 2) * 0.5) * step;
+      auto who = std::make_unique<Bitmap>(kVisitors[static_cast<size_t>(first + col * 3 + row) % std::size(kVisitors)],
+                                          size, size, 0.5, 0.953);
+      who->x = x;
+      who->y = layout::kCrowdFeetY - row * layout::kCrowdRowStep;
+      who->mouseEnabled = false;
+      rows->addChild(std::move(who));
     }
   }
+  // A packed house waves balloons over the heads.
+  for (int b = 0; b < shape.balloons; ++b) {
+    const double x = 70 + b * (layout::kStageW - 140) / std::max(1, shape.balloons - 1);
+    rows->addChild(ui::makePicture("emoji/balloon", x, layout::kCrowdFeetY - 96 - (b % 2) * 14, 40, 40));
+  }
+  return rows;
+}
+
+// State s of kyaku: s visitors in a row; the last state, a throng that still grows with the
+// level (the page rebuilds it when its level rises, see growCrowd).
+std::unique_ptr<DisplayObject> makeCrowd(int state, int level) {
+  auto crowd = std::make_unique<DisplayObject>();
+  const CrowdShape shape = crowdShape(state < layout::kCrowdStates ? state : std::max(level, state));
+  crowd->addChild(crowdRows(shape, state < layout::kCrowdStates ? state : shape.rows * shape.perRow));
   crowd->setHitArea(Rect{});
   return crowd;
 }
@@ -91,6 +150,21 @@ std::unique_ptr<DisplayObject> makeStars(int lit) {
 }
 
 }  // namespace
+
+CrowdShape crowdShape(int level) {
+  // Up to the tenth level one more visitor a level; then the throng fills row after row.
+  struct Step {
+    int fromLevel;
+    CrowdShape shape;
+  };
+  static constexpr Step kSteps[] = {
+      {400, {4, 12, 6}}, {200, {4, 12, 3}}, {100, {4, 10, 0}}, {50, {3, 10, 0}}, {25, {3, 8, 0}},
+      {10, {2, 8, 0}},
+  };
+  for (const Step& st : kSteps)
+    if (level >= st.fromLevel) return st.shape;
+  return CrowdShape{1, std::max(level, 1), 0};
+}
 
 AreaPage::AreaPage(Runtime& rt, GameScreen& game, int areaNumber)
     : Clip("level" + std::to_string(areaNumber + 1), 1), info(areaInfo(areaNumber)), rt_(rt), game_(game) {
@@ -133,7 +207,7 @@ void AreaPage::buildLooks() {
   seTextField = &add(std::move(rate));
 
   auto crowd = std::make_unique<Clip>("kyaku", kCrowdStates);
-  for (int s = 1; s <= kCrowdStates; ++s) crowd->place(s, s, [s] { return makeCrowd(s); });
+  for (int s = 1; s <= kCrowdStates; ++s) crowd->place(s, s, [this, s] { return makeCrowd(s, aniLv); });
   crowd->setHitArea(Rect{});
   kyaku = &add(std::move(crowd));
 
@@ -165,11 +239,62 @@ void AreaPage::buildLooks() {
     tuika->addChild(std::move(hint));
     tuikaBtn = &add(std::move(tuika));
   }
+  buildHints();
 
   // The celebration plays over the page, and a window opened meanwhile stands above it.
   winTwitte = &add(std::make_unique<TierUpEffect>(rt_, *this));
   winLev = &add(std::make_unique<LevelUpWindow>(rt_, *this));
   winBer = &add(std::make_unique<TierWindow>(rt_, *this));
+}
+
+void AreaPage::buildHints() {
+  using namespace layout;
+  // On the buttons, so that they hide with them while a window is open.
+  hints_.level = addTag(*levupBtn, (kButtonW - kLevelTagW) / 2, -kLevelTagH / 2 - 4, kLevelTagW, kLevelTagH, 24);
+  hints_.levelPrice = addTag(*levupBtn, 0, kButtonH + kTagGap, kButtonW, kTagH, 26);
+  hints_.levelMark = addAffordMark(*levupBtn, kButtonW - 8, 4);
+  hints_.tierNote = addTag(*berupBtn, 0, kButtonH + kTagGap, kButtonW, kTagH, 26);
+  hints_.tierMark = addAffordMark(*berupBtn, kButtonW - 8, 4);
+  if (tuikaBtn) {
+    hints_.openPrice = addTag(*tuikaBtn, (kTuikaW - 220) / 2, -kTagH / 2 - 4, 220, kTagH, 28);
+    hints_.openMark = addAffordMark(*tuikaBtn, kTuikaW - 10, 6);
+  }
+}
+
+void AreaPage::refreshHints() {
+  const double coins = game_.coin;
+  // A gentle beat, the same on every mark, so that they read as one kind of sign.
+  const double beat = 1 + 0.08 * std::sin(static_cast<double>(rt_.stage.frame()) * 0.18);
+  auto mark = [beat](DisplayObject* m, bool on) {
+    if (!m) return;
+    m->visible = on;
+    m->scaleX = m->scaleY = on ? beat : 1;
+  };
+  if (levupBtn->visible) {
+    const double price = winLev->nextPrice(so);
+    hints_.level->text = txf(T::LevelTag, std::to_string(aniLv));
+    hints_.levelPrice->text = txf(T::CoinPrice, formatThousands(numberText(price)));
+    mark(hints_.levelMark, coins >= price);
+  }
+  if (berupBtn->visible) {
+    const int step = winBer->currentStep();
+    bool affordable = false;
+    if (step < 0) {
+      hints_.tierNote->text = tx(info.maxTitle);
+    } else if (winBer->lockedByLevel(step)) {
+      hints_.tierNote->text = txf(info.unlockWording, std::to_string(tierStepLevel(step)));
+    } else {
+      const double price = winBer->stepPrice(step);
+      hints_.tierNote->text = txf(T::CoinPrice, formatThousands(numberText(price)));
+      affordable = coins >= price;
+    }
+    mark(hints_.tierMark, affordable);
+  }
+  if (tuikaBtn && tuikaBtn->visible) {
+    const double price = winBer->stepPrice(0);
+    hints_.openPrice->text = txf(T::CoinPrice, formatThousands(numberText(price)));
+    mark(hints_.openMark, coins >= price);
+  }
 }
 
 void AreaPage::onEnterState(int state) {
@@ -237,7 +362,19 @@ void AreaPage::SetUP() {
   cc = roundHundredths(cc);
   gauge->gotoAndStop(aniBer);
   kyaku->gotoAndStop(aniLv);
+  growCrowd();
   showAnimals();
+}
+
+void AreaPage::growCrowd() {
+  // The crowd's last state stands for every level from there on; its throng keeps growing.
+  if (kyaku->currentState() != kyaku->totalStates() || kyaku->numChildren() == 0) return;
+  DisplayObject& crowd = *kyaku->childAt(0);
+  const CrowdShape shape = crowdShape(aniLv);
+  if (crowd.numChildren() == 0 || shape == shownCrowd_) return;
+  crowd.removeChild(*crowd.childAt(0));
+  crowd.addChild(crowdRows(shape, shape.rows * shape.perRow));
+  shownCrowd_ = shape;
 }
 
 void AreaPage::showAnimal(int i) {
@@ -288,6 +425,7 @@ void AreaPage::displayListDepthOrder() {
   for (size_t i = 0; i < n; ++i) setChildIndex(*sorted[i], static_cast<int>(i));
   setChildIndex(*gauge, 0);
   setChildIndex(*gg, 0);
+  refreshHints();
 }
 
 void AreaPage::levupBtnClick() {

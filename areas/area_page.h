@@ -19,9 +19,18 @@ class TierWindow;
 class TierUpEffect;
 class Wanderer;
 class Text;
+class DisplayObject;
 namespace ui {
 class PressButton;
 }
+
+// How the crowd picture's throng is drawn at a level: rows of visitors, how many a row, and
+// balloons waved over a packed house.
+struct CrowdShape {
+  int rows = 0, perRow = 0, balloons = 0;
+  bool operator==(const CrowdShape&) const = default;
+};
+CrowdShape crowdShape(int level);
 
 class AreaPage : public Clip {
  public:
@@ -78,10 +87,26 @@ class AreaPage : public Clip {
  private:
   void start();
   void buildLooks();
+  // What the page tells at a glance: the level, the next prices or the tier's condition,
+  // and a mark on each button whose purchase the coins cover. Refreshed every frame.
+  void buildHints();
+  void refreshHints();
+  struct Hints {
+    Text* level = nullptr;
+    Text* levelPrice = nullptr;
+    Text* tierNote = nullptr;
+    Text* openPrice = nullptr;
+    DisplayObject* levelMark = nullptr;
+    DisplayObject* tierMark = nullptr;
+    DisplayObject* openMark = nullptr;
+  } hints_;
   void showAnimals();
   void showAnimal(int i);
   void attachPageHandlers();
+  // Redraws the throng of kyaku's last state when the level has made it grow.
+  void growCrowd();
   Runtime& rt_;
+  CrowdShape shownCrowd_;
   GameScreen& game_;
   // Animals created at start and not yet shown: added to the page the first time their tier asks.
   std::array<std::unique_ptr<Wanderer>, 3> waiting_;

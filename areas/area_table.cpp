@@ -52,19 +52,64 @@ constexpr std::array<AreaInfo, kAreas> kTable = {{
 
 constexpr std::array<double, 6> kTierMultipliers = {0, 1, 2, 10, 20, 100};
 constexpr std::array<int, 5> kTierStepLevels = {0, 10, 20, 100, 200};
+constexpr double kLevelPriceGrowth = 1.1;
+
+Balance makeBuiltIn() {
+  Balance b;
+  for (const AreaInfo& info : kTable)
+    b.area(info.area) = AreaBalance{info.base, info.factor, info.levelPrice, info.tierPrices};
+  b.levelGrowth = kLevelPriceGrowth;
+  b.tierMultipliers = kTierMultipliers;
+  b.tierStepLevels = kTierStepLevels;
+  return b;
+}
+
+// The balance in force, and the table with its numbers (names and pictures from kTable).
+struct Current {
+  Balance balance = makeBuiltIn();
+  std::array<AreaInfo, kAreas> table = kTable;
+};
+
+Current& current() {
+  static Current c;
+  return c;
+}
 
 }  // namespace
 
-const AreaInfo& areaInfo(int area) { return kTable[static_cast<size_t>(std::clamp(area, 1, kAreas) - 1)]; }
+const Balance& Balance::builtIn() {
+  static const Balance b = makeBuiltIn();
+  return b;
+}
+
+const Balance& balance() { return current().balance; }
+
+void useBalance(const Balance& b) {
+  Current& c = current();
+  c.balance = b;
+  for (AreaInfo& info : c.table) {
+    const AreaBalance& a = b.area(info.area);
+    info.base = a.base;
+    info.factor = a.factor;
+    info.levelPrice = a.levelPrice;
+    info.tierPrices = a.tierPrices;
+  }
+}
+
+const AreaInfo& areaInfo(int area) { return current().table[static_cast<size_t>(std::clamp(area, 1, kAreas) - 1)]; }
 
 double tierMultiplier(int tier) {
-  if (tier < 0 || tier >= static_cast<int>(kTierMultipliers.size())) return 0;
-  return kTierMultipliers[static_cast<size_t>(tier)];
+  const auto& m = balance().tierMultipliers;
+  if (tier < 0 || tier >= static_cast<int>(m.size())) return 0;
+  return m[static_cast<size_t>(tier)];
 }
 
 int tierStepLevel(int tier) {
-  if (tier < 0 || tier >= static_cast<int>(kTierStepLevels.size())) return 0;
-  return kTierStepLevels[static_cast<size_t>(tier)];
+  const auto& l = balance().tierStepLevels;
+  if (tier < 0 || tier >= static_cast<int>(l.size())) return 0;
+  return l[static_cast<size_t>(tier)];
 }
+
+double levelPriceGrowth() { return balance().levelGrowth; }
 
 }  // namespace zoo

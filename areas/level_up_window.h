@@ -15,6 +15,8 @@ class LevelUpWindow : public PurchaseWindow {
   double price = 0;  // aniNcoin: the price of the next level
 
   void setup() override;
+  // The price the window would ask if it opened now (the stored one, or the first at level 1).
+  double nextPrice(const SaveRecord& record) const;
 
  protected:
   void opening() override;

@@ -4,6 +4,7 @@
 
 #include "areas/area_page.h"
 #include "areas/area_table.h"
+#include "areas/purchase_feedback.h"
 #include "areas/tier_up_effect.h"
 #include "kit/number_text.h"
 #include "kit/texts.h"
@@ -27,7 +28,25 @@ constexpr T kStepEffects[] = {kFirstAnimalText, T::TierEffect2, T::TierEffect10,
 
 TierWindow::TierWindow(Runtime& rt, AreaPage& page) : PurchaseWindow(rt, page, "winBer") {
   placeLooks("", "emoji/star", &greTextField);
+  place(kOpen, kOpen, [this] {
+    auto look = std::make_unique<window_looks::LockProgress>();
+    look->visible = false;
+    lockLook = look.get();
+    return look;
+  });
+  place(kOpen, kOpen, [this] {
+    auto badge = window_looks::makeTopBadge();
+    badge->visible = false;
+    topBadge = badge.get();
+    return badge;
+  });
 }
+
+double TierWindow::stepPrice(int step) const {
+  return step >= 0 ? page_.info.tierPrices[static_cast<size_t>(step)] : 0;
+}
+
+bool TierWindow::lockedByLevel(int step) const { return step > 0 && page_.aniLv < tierStepLevel(step); }
 
 int TierWindow::currentStep() const {
   const int t = page_.effectiveTier();
@@ -36,7 +55,11 @@ int TierWindow::currentStep() const {
   return t;
 }
 
-void TierWindow::closing() { greTextField = nullptr; }
+void TierWindow::closing() {
+  greTextField = nullptr;
+  lockLook = nullptr;
+  topBadge = nullptr;
+}
 
 void TierWindow::setup() {
   if (!greTextField || !costTextField || !levelTextField || !bayBtn) return;
@@ -47,6 +70,7 @@ void TierWindow::setup() {
     costTextField->text = kNothingLeft;
     levelTextField->text = kNothingLeft;
     bayBtn->visible = false;
+    if (topBadge) topBadge->visible = true;
     return;
   }
   greTextField->text =
@@ -56,6 +80,10 @@ void TierWindow::setup() {
   if (page_.aniLv < needed) {
     bayBtn->visible = false;
     levelTextField->text = txf(info.unlockWording, std::to_string(needed));
+    if (lockLook) {
+      lockLook->set(page_.aniLv, needed);
+      lockLook->visible = true;
+    }
   } else {
     levelTextField->text = tx(kStepEffects[step]);
   }
@@ -63,7 +91,7 @@ void TierWindow::setup() {
 
 void TierWindow::buy() {
   const int step = currentStep();
-  const double price = step >= 0 ? page_.info.tierPrices[static_cast<size_t>(step)] : 0;
+  const double price = stepPrice(step);
   if (step < 0 || !pay(price)) {
     showNotice();
     return;
@@ -82,6 +110,9 @@ void TierWindow::buy() {
   }
   WinC();
   page_.winTwitte->gotoAndPlay(kEffectStart);
+  const std::string gain = step == kFirstAnimalStep ? feedback::openingGain(page_.info.base, page_.info.factor)
+                                                    : feedback::tierGain(step + 1);
+  feedback::purchased(page_, window_looks::kPriceCoinX, window_looks::kPriceCoinY, gain, page_.berupBtn);
 }
 
 }  // namespace zoo

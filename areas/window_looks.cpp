@@ -1,6 +1,9 @@
 #include "areas/window_looks.h"
 #include "kit/texts.h"
 
+#include <algorithm>
+#include <string>
+
 namespace zoo::window_looks {
 
 namespace {
@@ -12,6 +15,9 @@ constexpr double kCloseW = 112, kCloseH = 56;
 constexpr double kNoticeW = 380, kNoticeH = 92, kNoticeY = kPanelY + 150;
 constexpr Color kHeaderWood = ui::kWood;
 constexpr Color kNoticeRed = 0xe0483cf0;
+constexpr double kTrackW = 330, kTrackH = 52, kLockSize = 84;
+constexpr Color kTrack = 0xe9e1d3ff, kTrackEdge = 0xc9b89cff;
+constexpr double kTrophySize = 120;
 }  // namespace
 
 std::unique_ptr<DisplayObject> makeDim() {
@@ -71,7 +77,53 @@ std::unique_ptr<ui::PressButton> makeCloseButton() {
   auto b = std::make_unique<ui::PressButton>("cmwind_btn", tx(T::CloseButton), kCloseW, kCloseH, ui::kBlueButton, 28);
   b->x = kPanelX + kPanelW - kCloseW - 16;
   b->y = kPanelY + (kHeaderH - kCloseH) / 2 - 3;
+  // A finger's width all round: the tap may land a little beside the drawing.
+  b->setHitArea(Rect{-12, -10, kCloseW + 24, kCloseH + 20});
   return b;
+}
+
+LockProgress::LockProgress() {
+  const double w = kLockSize + 16 + kTrackW;
+  x = kPanelX + (kPanelW - w) / 2;
+  y = kBuyY + (kBuyH - kLockSize) / 2;
+  addChild(ui::makePicture("emoji/lock", kLockSize / 2, kLockSize / 2, kLockSize, kLockSize));
+  auto track = std::make_unique<Shape>(kTrackW, kTrackH, kTrack, kTrackH / 2);
+  track->x = kLockSize + 16;
+  track->y = (kLockSize - kTrackH) / 2;
+  track->stroke = kTrackEdge;
+  track->strokeWidth = 3;
+  addChild(std::move(track));
+  auto fill = std::make_unique<Shape>(kTrackH, kTrackH, ui::kAccent, kTrackH / 2);
+  fill->fillBottom = ui::kAccentDark;
+  fill->x = kLockSize + 16;
+  fill->y = (kLockSize - kTrackH) / 2;
+  fill_ = &add(std::move(fill));
+  auto t = ui::makeText({}, "", kLockSize + 16, (kLockSize - kTrackH) / 2, kTrackW, kTrackH, 32, ui::kWhite);
+  t->outline = 0x00000077;
+  t->outlineWidth = 3;
+  label = &add(std::move(t));
+  setHitArea(Rect{});
+}
+
+void LockProgress::set(int level, int needed) {
+  const double share = needed > 0 ? std::clamp(static_cast<double>(level) / needed, 0.0, 1.0) : 0;
+  // Never thinner than its own round ends.
+  fill_->w = std::max(kTrackH, kTrackW * share);
+  label->text = std::to_string(level) + "/" + std::to_string(needed);
+}
+
+std::unique_ptr<DisplayObject> makeTopBadge() {
+  auto badge = std::make_unique<DisplayObject>();
+  const double cx = kPanelX + kPanelW / 2, cy = kBuyY + kBuyH / 2;
+  auto glow = std::make_unique<Shape>(kTrophySize + 30, kTrophySize + 30, 0xffe27a99, (kTrophySize + 30) / 2);
+  glow->x = cx - (kTrophySize + 30) / 2;
+  glow->y = cy - (kTrophySize + 30) / 2;
+  badge->addChild(std::move(glow));
+  badge->addChild(ui::makePicture("emoji/trophy", cx, cy, kTrophySize, kTrophySize));
+  badge->addChild(ui::makePicture("emoji/sparkles", cx + kTrophySize / 2 + 10, cy - kTrophySize / 3, 50, 50));
+  badge->addChild(ui::makePicture("emoji/sparkles", cx - kTrophySize / 2 - 10, cy + kTrophySize / 4, 40, 40));
+  badge->setHitArea(Rect{});
+  return badge;
 }
 
 std::unique_ptr<DisplayObject> makeNoticeLook() {

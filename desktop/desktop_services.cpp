@@ -120,6 +120,15 @@ void DesktopServices::showExitConfirm() {
   ExitConfirm& dialog = present(std::make_unique<ExitConfirm>(), exit_);
   dialog.confirmed.attach(handlers_, "exitConfirmed", [this] { closeExitConfirm(true); });
   dialog.cancelled.attach(handlers_, "exitCancelled", [this] { closeExitConfirm(false); });
+  // While the question stands, Enter answers 确定 and the back key (Escape on a keyboard)
+  // again answers 取消. Attached now, the handler first hears the key after the one that
+  // asked; it goes with the panel.
+  stage_.keyDown.attach(dialog, "exitKeys", [this](KeyEvent& ev) {
+    if (!exit_.get() || (ev.key != Key::Enter && ev.key != Key::Back)) return;
+    ev.defaultPrevented = true;
+    ev.propagationStopped = true;
+    closeExitConfirm(ev.key == Key::Enter);
+  });
 }
 
 void DesktopServices::closeExitConfirm(bool confirmed) {

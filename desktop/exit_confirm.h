@@ -1,5 +1,6 @@
 // The store's exit confirmation: a dimmed stage, a white panel asking whether to leave and
-// two buttons. It only reports the player's answer; the services decide what follows.
+// two buttons. It only reports the player's answer; the services decide what follows. On a
+// keyboard, Enter answers 确定 and the back key (Escape) again answers 取消.
 #pragma once
 
 #include "engine/display.h"

@@ -14,9 +14,9 @@ class Stage;
 class SplashAd : public DisplayObject {
  public:
   static constexpr const char* kName = "splashAd";
-  static constexpr double kShowMs = 1600;
-  static constexpr double kFadeStepMs = 40;
-  static constexpr int kFadeSteps = 10;  // shown plus faded: 2 s in all
+  static constexpr double kShowMs = 1200;
+  static constexpr double kFadeStepMs = 30;
+  static constexpr int kFadeSteps = 10;  // shown plus faded: 1.5 s in all
 
   SplashAd(Stage& stage, const std::string& title);
 

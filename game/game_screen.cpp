@@ -52,8 +52,8 @@ void GameScreen::buildPages() {
 
 void GameScreen::buildLooks() {
   // Behind the pages: what shows in the gap between two pages while they glide.
-  auto backdrop = std::make_unique<Shape>(640, 960, 0x5a8f3cff, 0, "between");
-  backdrop->fillBottom = 0x3f6b2aff;
+  // A slice of a hedge with a fence post, whichever part of it the gap uncovers.
+  auto backdrop = std::make_unique<Bitmap>("bg/between", 640, 960, 0, 0, "between");
   backdrop->mouseEnabled = false;
   setChildIndex(addChild(std::move(backdrop)), 0);
   // The coin read-out stands above every page, on a wooden board at the top right.
@@ -222,10 +222,16 @@ void GameScreen::Keisan() {
     return;
   }
   if (parentObject->cm) {
-    const std::string came = formatThousands(numberText(addgset));
-    const std::string earned = formatThousands(numberText(kCoinsPerVisitor * addgset));
-    parentObject->cm->setMessage(addgset > 0 ? txf(T::WelcomeBackCame, {came, earned})
-                                             : std::string(tx(T::WelcomeBackQuiet)));
+    if (addgset > 0) {
+      // The coins count up as the message comes into view: the template's second number is
+      // the count, written between the words before and after it.
+      const std::string text = txf(T::WelcomeBackCame, formatThousands(numberText(addgset)));
+      const size_t at = text.find("{}");
+      parentObject->cm->setMessage(text.substr(0, at), kCoinsPerVisitor * addgset,
+                                   at == std::string::npos ? std::string() : text.substr(at + 2));
+    } else {
+      parentObject->cm->setMessage(tx(T::WelcomeBackQuiet));
+    }
     parentObject->cm->gotoAndStop(2);
   }
 }
@@ -434,6 +440,7 @@ void GameScreen::homeBtnClick() {
   so.writeReal("coin", coin);
   so.writeReal("videocdtime", t);
   so.flush();
+  st->bonusCredited(kVideoBonus);
   // The last step would ask this screen to play on from a state named "game"; the screen has
   // no such state, so it is left out: the coins, the record and the button are settled.
 }

@@ -7,6 +7,7 @@
 #include "areas/tier_up_effect.h"
 #include "game/game_screen.h"
 #include "game/mute_toggle.h"
+#include "kit/effects.h"
 #include "kit/number_text.h"
 #include "kit/texts.h"
 #include "kit/ui.h"
@@ -15,32 +16,35 @@ namespace zoo {
 
 namespace {
 constexpr double kGoal = GameScreen::kGoal;
+// Taps land a finger's width round the small round buttons.
+constexpr double kBadgeHit = 104, kHelpHit = 76;
 
-// One crowd of visitors: (picture, x, y, size) rows.
+// One crowd of visitors: (picture, x, y of the feet, size) rows, standing on the square
+// between the rate sign and the badges.
 struct Person {
   const char* pic;
   double x, y, size;
 };
-const Person kQuiet[] = {{"emoji/person", 300, 640, 56}, {"emoji/child", 352, 690, 44}};
-const Person kSmall[] = {{"emoji/family", 250, 640, 64}, {"emoji/woman", 330, 620, 52}, {"emoji/boy", 380, 680, 46},
-                         {"emoji/man", 290, 720, 56}};
-const Person kMedium[] = {{"emoji/family", 200, 640, 64}, {"emoji/woman", 270, 610, 52}, {"emoji/boy", 330, 660, 46},
-                          {"emoji/man", 400, 630, 56}, {"emoji/grandma", 450, 700, 52}, {"emoji/girl", 240, 720, 46},
-                          {"emoji/grandpa", 320, 740, 56}, {"emoji/child", 390, 760, 46}};
+const Person kQuiet[] = {{"people/man", 300, 705, 80}, {"people/child", 352, 726, 80}};
+const Person kSmall[] = {{"people/keeper", 250, 705, 80}, {"people/woman", 330, 696, 80}, {"people/boy", 380, 722, 80},
+                         {"people/man", 290, 738, 80}};
+const Person kMedium[] = {{"people/keeper", 200, 705, 80}, {"people/woman", 270, 692, 80}, {"people/boy", 330, 713, 80},
+                          {"people/man", 400, 701, 80}, {"people/grandma", 450, 730, 80}, {"people/girl", 240, 738, 80},
+                          {"people/grandpa", 320, 747, 80}, {"people/child", 390, 755, 80}};
 const Person kThrong[] = {
-    {"emoji/family", 150, 640, 62}, {"emoji/woman", 210, 600, 50}, {"emoji/boy", 270, 640, 46},
-    {"emoji/man", 330, 600, 54},    {"emoji/grandma", 390, 640, 50}, {"emoji/girl", 450, 610, 46},
-    {"emoji/grandpa", 500, 660, 54}, {"emoji/child", 180, 710, 46}, {"emoji/family", 250, 720, 62},
-    {"emoji/person", 320, 690, 54},  {"emoji/woman", 390, 720, 50}, {"emoji/boy", 460, 730, 46},
-    {"emoji/happy", 220, 790, 46},   {"emoji/man", 300, 790, 54},   {"emoji/girl", 370, 800, 46},
-    {"emoji/balloon", 430, 780, 46}};
+    {"people/keeper", 150, 705, 80}, {"people/woman", 210, 688, 80}, {"people/boy", 270, 705, 80},
+    {"people/man", 330, 688, 80},    {"people/grandma", 390, 705, 80}, {"people/girl", 450, 692, 80},
+    {"people/grandpa", 500, 713, 80}, {"people/child", 180, 734, 80}, {"people/keeper", 250, 738, 80},
+    {"people/man", 320, 726, 80},  {"people/woman", 390, 738, 80}, {"people/boy", 460, 743, 80},
+    {"people/keeper", 220, 768, 80},   {"people/man", 300, 768, 80},   {"people/girl", 370, 772, 80},
+    {"people/child", 430, 764, 80}};
 
 template <size_t N>
 std::unique_ptr<DisplayObject> crowd(const Person (&people)[N]) {
   auto c = std::make_unique<DisplayObject>("crowd");
   c->mouseEnabled = false;
   for (const Person& p : people) {
-    auto b = std::make_unique<Bitmap>(p.pic, p.size, p.size, 0.5, 1.0);
+    auto b = std::make_unique<Bitmap>(p.pic, p.size, p.size, 0.5, 0.953);  // our visitors stand at 122 of 128
     b->x = p.x;
     b->y = p.y;
     b->mouseEnabled = false;
@@ -100,6 +104,14 @@ void HomePage::buildLooks() {
     });
   }
 
+  // The rate, on a sign hung below the gate; the visitors walk in front of it.
+  auto rateSign = std::make_unique<Shape>(300, 54, 0xfff6e0ee, 27);
+  rateSign->x = 170;
+  rateSign->y = 556;
+  rateSign->stroke = ui::kWood;
+  rateSign->strokeWidth = 3;
+  rateSign->mouseEnabled = false;
+  addChild(std::move(rateSign));
   // Visitors strolling across the square in front of the gate.
   const double walkerPlaces[][2] = {{120, 548}, {470, 596}};
   for (const auto& w : walkerPlaces) {
@@ -128,22 +140,16 @@ void HomePage::buildLooks() {
   gestMTextField = &add(ui::makeText("gestMTextField", "", 36, 142, 568, 40, 28, ui::kInk));
   kiTextField = &add(ui::makeText("kiTextField", "", 36, 182, 568, 40, 28, 0xc0392bff));
 
-  // The rate, on a sign hung below the gate.
-  auto rateSign = std::make_unique<Shape>(300, 54, 0xfff6e0ee, 27);
-  rateSign->x = 170;
-  rateSign->y = 556;
-  rateSign->stroke = ui::kWood;
-  rateSign->strokeWidth = 3;
-  rateSign->mouseEnabled = false;
-  addChild(std::move(rateSign));
   secTextField = &add(ui::makeText("secTextField", "", 180, 558, 280, 50, 30, ui::kAccentDark));
 
   // Badges of the five first areas along the bottom, a small map of the zoo.
+  // Each badge leads to its area's page.
   for (int n = 1; n <= 5; ++n) {
     auto badge = std::make_unique<TierBadge>(rt_, n);
     badge->x = 96 + (n - 1) * 112;
     badge->y = 812;
-    addChild(std::move(badge));
+    badge->setHitArea(Rect{-kBadgeHit / 2, -kBadgeHit / 2, kBadgeHit, kBadgeHit});
+    badges_[static_cast<size_t>(n - 1)] = &add(std::move(badge));
   }
 
   auto mute = std::make_unique<MuteToggle>(rt_);
@@ -153,6 +159,22 @@ void HomePage::buildLooks() {
   auto help = std::make_unique<ui::PressButton>("help_btn", "emoji/question", 60, 60);
   help->x = 128;
   help->y = 42;
+  help->setHitArea(Rect{-kHelpHit / 2, -kHelpHit / 2, kHelpHit, kHelpHit});
+  // The same white disc as the sound toggle's, so the two read as a pair of round buttons.
+  if (DisplayObject* face = help->child("face")) {
+    constexpr double kDisc = 68, kMark = 44;
+    for (const auto& c : face->children())
+      if (c->kind() == DisplayObject::Kind::Bitmap) {
+        auto& mark = static_cast<Bitmap&>(*c);
+        mark.w = mark.h = kMark;
+      }
+    auto disc = std::make_unique<Shape>(kDisc, kDisc, 0xffffffdd, kDisc / 2);
+    disc->x = disc->y = -kDisc / 2;
+    disc->stroke = ui::kWood;
+    disc->strokeWidth = 3;
+    disc->mouseEnabled = false;
+    face->setChildIndex(face->addChild(std::move(disc)), 0);
+  }
   help_btn = &add(std::move(help));
 }
 
@@ -167,11 +189,23 @@ void HomePage::onEnterState(int state) {
 void HomePage::Pause() {
   rt_.stage.enterFrame.detach(*this, "readOut");
   mon->click.detach(*this, "monClick");
+  for (TierBadge* b : badges_) b->click.detach(*this, "badgeClick");
 }
 
 void HomePage::unPause() {
   rt_.stage.enterFrame.attach(*this, "readOut", [this] { readOut(); });
   mon->click.attach(*this, "monClick", [this] { monClick(); });
+  for (size_t i = 0; i < badges_.size(); ++i)
+    badges_[i]->click.attach(*this, "badgeClick", [this, i] { badgeClick(static_cast<int>(i) + 1); });
+}
+
+void HomePage::badgeClick(int area) {
+  ui::playClickSound(rt_);
+  fx::pop(*badges_[static_cast<size_t>(area - 1)]);
+  // The same requests as the arrows make, one page at a time: the carousel glides there.
+  const int target = area + 1;
+  while (game_.p < target) game_.nextPage();
+  while (game_.p > target) game_.previousPage();
 }
 
 void HomePage::monClick() {

@@ -4,6 +4,8 @@
 // game screen once at its start.
 #pragma once
 
+#include <array>
+
 #include "engine/clip.h"
 #include "engine/runtime.h"
 
@@ -11,6 +13,7 @@ namespace zoo {
 
 class GameScreen;
 class MuteToggle;
+class TierBadge;
 class Text;
 namespace ui {
 class PressButton;
@@ -37,6 +40,8 @@ class HomePage : public Clip {
   void unPause();
   // The per-frame read-out.
   void readOut();
+  // A tap on an area's badge: the carousel goes to that area's page.
+  void badgeClick(int area);
 
  protected:
   void onEnterState(int state) override;
@@ -46,6 +51,7 @@ class HomePage : public Clip {
   void monClick();
   Runtime& rt_;
   GameScreen& game_;
+  std::array<TierBadge*, 5> badges_{};
 };
 
 // The crowd stage for a visitor total (strict thresholds on the whole number of visitors).

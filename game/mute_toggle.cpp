@@ -6,6 +6,7 @@ namespace zoo {
 
 namespace {
 constexpr double kSize = 68;
+constexpr double kHit = 76;  // a finger's width: taps a little beside the disc still count
 }
 
 MuteToggle::MuteToggle(Runtime& rt) : Clip("myuBtn", 2), rt_(rt) {
@@ -16,7 +17,7 @@ MuteToggle::MuteToggle(Runtime& rt) : Clip("myuBtn", 2), rt_(rt) {
   addChild(std::move(disc));
   place(kSoundOn, kSoundOn, [] { return ui::makePicture("emoji/speaker", 0, 0, 46, 46, "on"); });
   place(kMuted, kMuted, [] { return ui::makePicture("emoji/mute", 0, 0, 46, 46, "muted"); });
-  setHitArea(Rect{-kSize / 2, -kSize / 2, kSize, kSize});
+  setHitArea(Rect{-kHit / 2, -kHit / 2, kHit, kHit});
 }
 
 void MuteToggle::onEnterState(int state) {

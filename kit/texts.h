@@ -37,7 +37,8 @@ enum class T : int {
   Tip3,
   Tip4,
   VideoReady,
-  VideoWaiting,
+  VideoCountdown,     // video {} (the time left, mm:ss)
+  VideoNeedsNetwork,
   // The areas' names.
   Area1,
   Area2,
@@ -65,6 +66,7 @@ enum class T : int {
   CoinPrice,  // {} coins
   LevelUpTitle,
   LevelCaption,  // level {}
+  LevelTag,      // level {}, the short form on the level button
   FirstAnimalTitle,
   FirstAnimalEffect,
   TierTitle,       // tier {}
@@ -110,13 +112,16 @@ enum class T : int {
   Help1Rate,
   Help1Sum,
   Help2,
+  Help2Title,
   Help2Price,
   Help3,
   Help3Level10,
   Help3Level20,
   Help3Level100,
   Help3Level200,
+  Help3Button,
   Help4,
+  Help4Button,
   Help5,
   Help5Away,
   Help5Mute,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless_world.h"
 
@@ -19,6 +20,22 @@ struct ScriptError {
 
 class HeadlessDriver {
  public:
+  // One script command: its name, how its arguments are written (one entry a form, "" for
+  // none; the docs list every form), how many words of arguments it takes (maxArgs -1: any),
+  // its line of help, and what it does.
+  struct Command {
+    const char* name;
+    std::vector<const char*> forms;
+    int minArgs;
+    int maxArgs;
+    const char* help;
+    bool (*run)(HeadlessDriver& driver, const std::vector<std::string>& args, std::string& error);
+  };
+  static const std::vector<Command>& commands();
+
+  // A longer script line is refused (a script that is not one, such as /dev/zero, ends there).
+  static constexpr size_t kMaxLineLength = 4096;
+
   HeadlessDriver(HeadlessWorld& world, AppRoot& root);
 
   // Draws the stage into a PNG; set by the program (the SDL renderer).

@@ -18,6 +18,7 @@ play=(
 test=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool
+  librsvg2-bin
   clang-14 libclang-rt-14-dev
 )
 case "$profile" in

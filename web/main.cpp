@@ -1,6 +1,7 @@
 // The game in a browser page: the window (the page's canvas), sound and clock of the SDL
-// platform, the desktop's simulated services, the record in IndexedDB and the page's own
-// frame loop. Wiring only, as platform/sdl/sdl_main.cpp is for the desktop.
+// platform (the music arriving after the first frame), the desktop's simulated services, the
+// record kept in the browser and the page's own frame loop. Wiring only, as
+// platform/sdl/sdl_main.cpp is for the desktop.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "platform/web/web_connectivity.h"
 #include "platform/web/web_loop.h"
 #include "platform/web/web_page.h"
+#include "platform/web/web_sound.h"
 #include "platform/web/web_store.h"
 
 namespace zoo {
@@ -34,6 +36,10 @@ EM_JS(void, zoo_page_left, (), {
 });
 EM_JS(void, zoo_page_failed, (const char* why), {
   if (Module.zooFailed) Module.zooFailed(UTF8ToString(why));
+});
+// The first frame is on the screen: the page may fetch what can come later (the music).
+EM_JS(void, zoo_page_first_frame, (), {
+  if (Module.zooFirstFrame) Module.zooFirstFrame();
 });
 
 // The browser's language ("en-GB", "zh-CN"; empty where it tells none), for the game's first choice.
@@ -52,10 +58,11 @@ std::string pageLanguage() {
 struct WebGame {
   explicit WebGame(const WindowOptions& options)
       : window(options, settings::kAppId),
+        sound(window.sound()),
         stage(window.clock()),
         services(stage, settings::kUnionExtensionId, settings::kAdExtensionId, settings::kAppTitle),
         connectivity(stage),
-        rt{stage, window.clock(), window.random(), window.sound(), stores, services, connectivity, window.app()},
+        rt{stage, window.clock(), window.random(), sound, stores, services, connectivity, window.app()},
         loop(window, stage, settings::kFrameRate) {}
   // The game ends first, while the services, the probe and the store it uses still stand.
   ~WebGame() { endGame(); }
@@ -67,6 +74,7 @@ struct WebGame {
   }
 
   SdlWindowApp window;
+  LateSound sound;
   SyncedStoreProvider stores;
   Stage stage;
   DesktopServices services;
@@ -81,23 +89,30 @@ std::unique_ptr<WebGame>& game() {
   return g;
 }
 
-// What zooStatus() says of the game beyond the loop: the screen, and on the game screen the
-// page shown, the coins and each area's level.
-std::string gameStatus() {
+// What zooStatus() says of the game beyond the loop: what a frame costs, the connectivity
+// reported last, the music, the screen, and on the game screen the page shown, the coins and
+// each area's level.
+void gameStatus(JsonWriter& json) {
   WebGame* g = game().get();
-  if (!g || !g->root) return "\"screen\":null";
-  std::string out = "\"screen\":" + jsonString(g->root->currentLabel()) +
-                    ",\"lang\":" + jsonString(languageCode(currentLanguage()));
-  if (auto* screen = dynamic_cast<GameScreen*>(g->root->screen())) {
-    out += ",\"game\":{\"page\":" + std::to_string(screen->p) + ",\"coin\":" + jsonValue(screen->coin) +
-           ",\"gest\":" + jsonValue(screen->gest) + ",\"levels\":[";
-    for (size_t i = 0; i < screen->areas.size(); ++i) {
-      if (i) out += ",";
-      out += std::to_string(screen->areas[i] ? screen->areas[i]->aniLv : 0);
-    }
-    out += "]}";
+  if (g) {
+    json.key("workMs").number(g->loop.workMeanMs()).key("workMaxMs").number(g->loop.workMaxMs());
+    json.key("reachable").integer(g->connectivity.lastReport());
+    json.key("musicWaiting").boolean(g->sound.waiting());
+    json.key("musicPlaying").boolean(g->window.sound().musicPlaying());
   }
-  return out;
+  json.key("screen");
+  if (!g || !g->root) {
+    json.null();
+    return;
+  }
+  json.string(g->root->currentLabel());
+  json.key("lang").string(languageCode(currentLanguage()));
+  if (auto* screen = dynamic_cast<GameScreen*>(g->root->screen())) {
+    json.key("game").beginObject().key("page").integer(screen->p).key("coin").number(screen->coin);
+    json.key("gest").number(screen->gest).key("levels").beginArray();
+    for (const auto* area : screen->areas) json.integer(area ? area->aniLv : 0);
+    json.endArray().endObject();
+  }
 }
 
 // The game has left (the player confirmed leaving): it saved on the way; end it as the desktop
@@ -128,6 +143,7 @@ int main() {
   g.window.app().setSystemLanguage(pageLanguage());
   g.root = &g.stage.root().add(std::make_unique<AppRoot>(g.rt));
   setWebPageHooks({&g.loop, &g.stage, &record, gameStatus});
+  g.loop.onFirstFrame(zoo_page_first_frame);
   g.loop.start(onLeave);
   zoo_page_started();
   return 0;

@@ -32,8 +32,8 @@ struct ProbeState {
 
 class CurlMonitor final : public ConnectivityMonitor {
  public:
-  CurlMonitor(Stage& stage, std::string url, double periodMs)
-      : stage_(stage), url_(std::move(url)), period_(periodMs) {}
+  CurlMonitor(Stage& stage, std::string url, double periodMs, bool offline)
+      : stage_(stage), url_(std::move(url)), period_(periodMs), offline_(offline) {}
   ~CurlMonitor() override { stopMonitor(); }
 
   void start() override {
@@ -58,7 +58,7 @@ class CurlMonitor final : public ConnectivityMonitor {
   void work(std::shared_ptr<ProbeState> state, std::weak_ptr<char> life) {
     const auto period = std::chrono::duration<double, std::milli>(period_);
     while (!state->stopped) {
-      const bool reachable = CurlConnectivity::probe(url_, &state->stopped);
+      const bool reachable = !offline_ && CurlConnectivity::probe(url_, &state->stopped);
       if (state->stopped) break;
       stage_.post([this, state, life, reachable] {
         if (!state->stopped && !life.expired()) status.emit(reachable);
@@ -71,6 +71,7 @@ class CurlMonitor final : public ConnectivityMonitor {
   Stage& stage_;
   std::string url_;
   double period_;
+  bool offline_;
   std::shared_ptr<ProbeState> state_;
   std::thread worker_;
 };
@@ -79,12 +80,11 @@ class CurlMonitor final : public ConnectivityMonitor {
 
 CurlConnectivity::CurlConnectivity(Stage& stage, double periodMs, bool offline)
     : stage_(stage), periodMs_(periodMs), offline_(offline) {
-  if (!offline_) initCurlOnce();
+  initCurlOnce();
 }
 
 std::unique_ptr<ConnectivityMonitor> CurlConnectivity::create(std::string_view url) {
-  if (offline_) return nullptr;
-  return std::make_unique<CurlMonitor>(stage_, std::string(url), periodMs_);
+  return std::make_unique<CurlMonitor>(stage_, std::string(url), periodMs_, offline_);
 }
 
 bool CurlConnectivity::probe(const std::string& url, const std::atomic<bool>* cancel) {

@@ -25,9 +25,10 @@ class CurlConnectivity : public ConnectivityFactory {
   static constexpr const char* kUserAgent = "SevenDayZoo";
 
   // The stage must outlive every monitor made here (a monitor's end joins its thread).
+  // Offline, a monitor never probes: it reports "not reachable" at start and every period.
   explicit CurlConnectivity(Stage& stage, double periodMs = kDefaultPeriodMs, bool offline = false);
 
-  // A monitor of url; it probes only once started. Offline: nullptr.
+  // A monitor of url; it probes only once started.
   std::unique_ptr<ConnectivityMonitor> create(std::string_view url) override;
 
   // One probe on the calling thread: true when the address gave any HTTP answer. Returns

@@ -220,11 +220,8 @@ void SdlWindowApp::drawFrame(Stage& stage) {
   painter_->draw(stage);
   SDL_SetRenderTarget(renderer_, nullptr);
 
-  // The bars, if any: a stage that fills the window leaves nothing to clear.
-  if (box.offsetX > 0 || box.offsetY > 0 || box.width < pw || box.height < ph) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-  }
+  // The bars, if any, continue the scene's edges; a stage that fills the window leaves none.
+  paintEdgeBars(renderer_, target_, targetW_, targetH_, {box.offsetX, box.offsetY, box.width, box.height}, pw, ph);
   const SDL_FRect dst{static_cast<float>(box.offsetX), static_cast<float>(box.offsetY), static_cast<float>(box.width),
                       static_cast<float>(box.height)};
   SDL_RenderCopyF(renderer_, target_, nullptr, &dst);

@@ -1,5 +1,7 @@
 #include "platform/web/web_connectivity.h"
 
+#include <utility>
+
 #include "engine/timer.h"
 
 #ifdef __EMSCRIPTEN__
@@ -9,7 +11,12 @@
 namespace zoo {
 
 #ifdef __EMSCRIPTEN__
-EM_JS(int, zoo_browser_online, (), { return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0; });
+// web_pre.js's Module.zooReach: the last probe of the game's own host, and what the browser
+// says of the network.
+EM_JS(int, zoo_browser_online, (), {
+  if (Module.zooReach) return Module.zooReach.report();
+  return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0;
+});
 bool browserOnline() { return zoo_browser_online() != 0; }
 #else
 bool browserOnline() { return true; }
@@ -19,7 +26,8 @@ namespace {
 
 class WebMonitor final : public ConnectivityMonitor {
  public:
-  WebMonitor(Stage& stage, double periodMs) : stage_(stage), timer_(stage, periodMs) {
+  WebMonitor(Stage& stage, double periodMs, std::shared_ptr<int> last)
+      : stage_(stage), timer_(stage, periodMs), last_(std::move(last)) {
     timer_.tick.attach(*this, "report", [this] { report(); });
   }
   ~WebMonitor() override { endLife(); }
@@ -36,10 +44,15 @@ class WebMonitor final : public ConnectivityMonitor {
   void stopMonitor() override { timer_.stop(); }
 
  private:
-  void report() { status.emit(browserOnline()); }
+  void report() {
+    const bool online = browserOnline();
+    *last_ = online ? 1 : 0;
+    status.emit(online);
+  }
 
   Stage& stage_;
   Timer timer_;
+  std::shared_ptr<int> last_;
 };
 
 }  // namespace
@@ -47,7 +60,7 @@ class WebMonitor final : public ConnectivityMonitor {
 WebConnectivity::WebConnectivity(Stage& stage, double periodMs) : stage_(stage), periodMs_(periodMs) {}
 
 std::unique_ptr<ConnectivityMonitor> WebConnectivity::create(std::string_view) {
-  return std::make_unique<WebMonitor>(stage_, periodMs_);
+  return std::make_unique<WebMonitor>(stage_, periodMs_, last_);
 }
 
 }  // namespace zoo

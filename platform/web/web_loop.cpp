@@ -105,6 +105,15 @@ void WebLoop::callback() {
     return;
   }
   if (input_.active()) draw();
+  const double work = window_.clock().steadyMs() - now;
+  workTotalMs_ += work;
+  workMaxMs_ = std::max(workMaxMs_, work);
+  ++workFrames_;
+  if (framesDrawn_ > 0 && onFirstFrame_) {
+    auto first = std::move(onFirstFrame_);
+    onFirstFrame_ = nullptr;
+    first();
+  }
 }
 
 void WebLoop::pageHidden() {
@@ -174,6 +183,8 @@ void WebLoop::draw() {
     dst = SDL_FRect{static_cast<float>(std::round(box.offsetX)), static_cast<float>(std::round(box.offsetY)),
                     static_cast<float>(targetW_), static_cast<float>(targetH_)};
   }
+  // The bars of a tall (or wide) page continue the scene's sky and ground.
+  paintEdgeBars(renderer, target_, targetW_, targetH_, {dst.x, dst.y, dst.w, dst.h}, pw, ph);
   SDL_RenderCopyF(renderer, target_, nullptr, &dst);
   SDL_RenderPresent(renderer);
   ++framesDrawn_;

@@ -36,6 +36,8 @@ class WebLoop {
   // (the player confirmed leaving, or the back key went unhandled): the game has saved, the
   // callbacks have stopped.
   void start(std::function<void()> onLeave);
+  // Runs once, after the first frame is on the screen (the page then fetches the music).
+  void onFirstFrame(std::function<void()> f) { onFirstFrame_ = std::move(f); }
 
   // One display frame (the main loop's callback).
   void callback();
@@ -50,6 +52,11 @@ class WebLoop {
   bool active() const { return input_.active(); }
   int framesStepped() const { return framesStepped_; }
   int framesDrawn() const { return framesDrawn_; }
+  // What a game frame costs the page's thread, step and draw, in milliseconds: the mean of the
+  // frames stepped since the last resetWork(), and the slowest of them.
+  double workMeanMs() const { return workFrames_ ? workTotalMs_ / workFrames_ : 0; }
+  double workMaxMs() const { return workMaxMs_; }
+  void resetWork() { workTotalMs_ = workMaxMs_ = 0, workFrames_ = 0; }
 
  private:
   void step();
@@ -67,6 +74,9 @@ class WebLoop {
   bool backLeaves_ = false;
   bool ownsUnhandledKey_ = false;
   std::function<void()> onLeave_;
+  std::function<void()> onFirstFrame_;
+  double workTotalMs_ = 0, workMaxMs_ = 0;
+  int workFrames_ = 0;
   SDL_Texture* target_ = nullptr;
   int targetW_ = 0, targetH_ = 0;
   int framesStepped_ = 0;

@@ -9,9 +9,10 @@
 namespace zoo {
 
 #ifdef __EMSCRIPTEN__
-// web_pre.js defines Module.zooPersist; before it exists (or without IndexedDB) nothing is pushed.
+// web_pre.js defines Module.zooPersist: it counts the write-out and pushes the folder to
+// IndexedDB (without IndexedDB, it copies the record to localStorage at once).
 EM_JS(void, zoo_persist_to_browser, (), {
-  if (Module.zooPersist) Module.zooPersist.push();
+  if (Module.zooPersist) Module.zooPersist.wrote();
 });
 void persistToBrowser() { zoo_persist_to_browser(); }
 #else

@@ -3,7 +3,10 @@
 // every write-out that changed the record is followed by a push of the folder to IndexedDB.
 //
 // Pushes are asynchronous and coalesced on the JavaScript side (persistToBrowser): at most one
-// runs at a time, and one more follows when write-outs came in meanwhile.
+// runs at a time, and one more follows when write-outs came in meanwhile. Since a reload or a
+// closed tab may end the page before a push is done, web_pre.js also copies the record to
+// localStorage, synchronously, whenever the page is hidden or left; each write-out is counted
+// in both copies, and the newer one is loaded at the next start.
 #pragma once
 
 #include <functional>
@@ -20,8 +23,8 @@ namespace zoo {
 // The folder the record lives in; web_pre.js mounts IDBFS on it.
 inline constexpr const char* kWebSaveDir = "/save";
 
-// Asks the page to push the save folder to IndexedDB (FS.syncfs(false)), now or after the
-// push under way. A no-op outside the browser.
+// Tells the page a write-out of the record happened: it counts it and pushes the save folder
+// to IndexedDB (FS.syncfs(false)), now or after the push under way. A no-op outside the browser.
 void persistToBrowser();
 
 // A record that asks for a push after each write-out that followed a change.

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "animals/look_clip.h"
@@ -306,7 +307,7 @@ TEST_F(AnimalTest, SecondLookWearsItsDecorAndKeepsWhatTheAnimalIsDoing) {
   Wanderer& a = place("Ani3", 300, 400);
   random.script({kRight, kLevel});
   world.frames(1);
-  auto decor = [&] { return a.k1()->find("motion.body.decor"); };
+  auto decor = [&] { return a.k1()->find("motion.body.spot.decor"); };
   ASSERT_EQ(look(a), kWalkLook);
   EXPECT_EQ(decor(), nullptr);
 
@@ -318,7 +319,74 @@ TEST_F(AnimalTest, SecondLookWearsItsDecorAndKeepsWhatTheAnimalIsDoing) {
   tap(a);
   EXPECT_EQ(look(a), kReactLook);
   ASSERT_NE(reaction(a), nullptr);
-  EXPECT_NE(reaction(a)->find("body.decor"), nullptr);
+  EXPECT_NE(reaction(a)->find("body.spot.decor"), nullptr);
+}
+
+TEST_F(AnimalTest, EachAnimalOfAnAreaIsDrawnApartWhicheverWayItFaces) {
+  // All three start at one point; their drawings (and what a tap finds) stand apart.
+  struct Case {
+    const char* className;
+    double drawX;  // where the drawing stands from the animal's position, on screen
+  };
+  const Case cases[] = {{"Ani1", 0}, {"Kaba2", -90}, {"Kaba3", 90}, {"Pan2", -90}, {"Kuma3", 90}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    Wanderer& a = place(c.className, 300, 400);
+    auto drawnAt = [&] {
+      DisplayObject* spot = a.k1() ? a.k1()->find("motion.body.spot") : nullptr;
+      double gx = 0, gy = 0;
+      if (spot) spot->localToGlobal(0, 0, gx, gy);
+      return gx;
+    };
+    auto tapFinds = [&](double x) {
+      for (DisplayObject* o = world.stage.hitTest(x, 400 - a.look.size * 0.4); o; o = o->parent())
+        if (o == &a.zm()) return true;
+      return false;
+    };
+    random.script({kLeft, kLevel});
+    world.frames(1);
+    EXPECT_NEAR(drawnAt(), 299 + c.drawX, 2) << "facing left";
+    EXPECT_TRUE(tapFinds(299 + c.drawX));
+    random.script({kRight, kLevel});
+    a.count = 0;
+    world.frames(1);
+    EXPECT_EQ(a.zm().scaleX, -1);
+    EXPECT_NEAR(drawnAt(), 300 + c.drawX, 2) << "facing right";
+    EXPECT_TRUE(tapFinds(300 + c.drawX));
+    if (c.drawX != 0) {
+      EXPECT_FALSE(tapFinds(300 - c.drawX));
+    }
+    world.stage.root().removeChild(a);
+  }
+}
+
+TEST_F(AnimalTest, OurOwnDrawnAnimalsStepThroughTwoStridesWhileWalking) {
+  Wanderer& a = place("Reo1", 300, 400);
+  random.script({kRight, kLevel});
+  world.frames(1);
+  ASSERT_EQ(look(a), kWalkLook);
+  auto picture = [&] {
+    auto* pic = a.k1() ? dynamic_cast<Bitmap*>(a.k1()->find("motion.body.spot.picture")) : nullptr;
+    return pic ? pic->picture : std::string("(none)");
+  };
+  std::set<std::string> seen;
+  for (int i = 0; i < 20; ++i) {
+    seen.insert(picture());
+    world.frames(1);
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"animals/lion", "animals/lion-b"}));
+  // Standing shows one still picture.
+  random.script({kStand});
+  a.count = 0;
+  world.frames(1);
+  ASSERT_EQ(look(a), kStandLook);
+  seen.clear();
+  for (int i = 0; i < 20; ++i) {
+    auto* pic = dynamic_cast<Bitmap*>(a.k1()->find("motion.body.spot.picture"));
+    seen.insert(pic ? pic->picture : "(none)");
+    world.frames(1);
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"animals/lion"}));
 }
 
 TEST(AnimalClasses, EveryClassBuildsUnderItsOwnNameWithExistingPictures) {

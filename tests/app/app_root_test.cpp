@@ -125,5 +125,39 @@ TEST(Panels, NeverTakeTapsAndShowAgainAtEveryCatchUp) {
   EXPECT_FALSE(inPanel);
 }
 
+// The panels' timelines: each waits while a service's panel covers the stage (modal), then
+// plays its own length: the report of the time away twice as long as a tip.
+TEST(Panels, WaitWhileTheStageIsCoveredThenPlayTheirLength) {
+  struct Case {
+    const char* what;
+    bool report;  // cm, else cm1
+    int states;
+  };
+  const Case cases[] = {{"the welcome-back report", true, InfoPanel::kReportStates},
+                        {"a tip", false, InfoPanel::kTipStates}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameHarness h;
+    h.bootIntoGame();
+    h.seconds(10);  // whatever the start showed has gone
+    InfoPanel& panel = c.report ? *h.root->cm : *h.root->cm1;
+    ASSERT_FALSE(panel.showing());
+    panel.setMessage("欢迎回来！离开期间来了1人\n获得", 50, "金币");
+    h.stage.modal = true;
+    panel.gotoAndStop(2);
+    h.frames(60);
+    EXPECT_EQ(panel.currentState(), 2);
+    EXPECT_EQ(panel.shownText(), "欢迎回来！离开期间来了1人\n获得0金币");
+    h.stage.modal = false;
+    h.frames(c.states - 3);
+    EXPECT_TRUE(panel.showing());
+    EXPECT_EQ(panel.shownText(), "欢迎回来！离开期间来了1人\n获得50金币");
+    h.frames(3);
+    EXPECT_FALSE(panel.showing());
+    EXPECT_EQ(panel.currentState(), panel.totalStates());
+    EXPECT_EQ(panel.timesShown(), 1);
+  }
+}
+
 }  // namespace
 }  // namespace zoo

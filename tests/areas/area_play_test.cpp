@@ -164,6 +164,62 @@ TEST(AreaPage, RateAndReadOutByLevelAndTier) {
   }
 }
 
+// Visitors drawn in the crowd picture kyaku.
+int crowdPeople(const DisplayObject& o) {
+  int n = 0;
+  if (o.kind() == DisplayObject::Kind::Bitmap && static_cast<const Bitmap&>(o).picture.rfind("people/", 0) == 0) ++n;
+  for (const auto& ch : o.children()) n += crowdPeople(*ch);
+  return n;
+}
+
+TEST(AreaPage, TheCrowdGrowsWithTheLevelAlsoPastItsLastState) {
+  struct Case {
+    int level;
+    int state;   // kyaku's state: the level, clamped to its ten states
+    int people;  // visitors drawn
+  };
+  const Case cases[] = {{1, 1, 1}, {9, 9, 9}, {10, 10, 16}, {24, 10, 16}, {25, 10, 24},
+                        {60, 10, 30}, {150, 10, 40}, {400, 10, 48}};
+  int before = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    Zoo zoo;
+    zoo.saveArea(1, c.level, 1);
+    zoo.boot();
+    zoo.world.frames(1);
+    EXPECT_EQ(zoo.area(1).kyaku->currentState(), c.state);
+    EXPECT_EQ(crowdPeople(*zoo.area(1).kyaku), c.people);
+    EXPECT_GE(c.people, before);
+    before = c.people;
+  }
+  // A level bought past the last state grows the crowd on the spot.
+  Zoo zoo;
+  zoo.saveArea(1, 24, 1);
+  zoo.record().set("coin", 1e12);
+  zoo.boot();
+  zoo.world.frames(1);
+  AreaPage& page = zoo.area(1);
+  ASSERT_TRUE(zoo.tap(page.levupBtn));
+  zoo.world.frames(3);
+  ASSERT_TRUE(zoo.tap(page.winLev->bayBtn));
+  zoo.world.frames(kTapFrame);
+  EXPECT_EQ(page.aniLv, 25);
+  EXPECT_EQ(crowdPeople(*page.kyaku), 24);
+}
+
+TEST(CrowdShape, RowsFillUpAndNeverShrinkAsTheLevelRises) {
+  CrowdShape last = crowdShape(1);
+  for (int level = 1; level <= 1000; ++level) {
+    const CrowdShape s = crowdShape(level);
+    EXPECT_GE(s.rows * s.perRow, last.rows * last.perRow) << level;
+    EXPECT_GE(s.balloons, last.balloons) << level;
+    EXPECT_LE(s.rows, 4) << level;  // the throng stays between the barrier and the buttons
+    last = s;
+  }
+  EXPECT_EQ(crowdShape(10), (CrowdShape{2, 8, 0}));
+  EXPECT_NE(crowdShape(10), crowdShape(400));
+}
+
 TEST(AreaPage, TiersShowTheirAnimalsAndLooks) {
   struct Case {
     int area, tier;

@@ -262,13 +262,17 @@ TEST_F(DesktopServicesTest, SplashFadesAndGoesByItself) {
   callAds("showSplashAD", {kPlacement, kTitle});  // one at a time
   EXPECT_EQ(overlayCount(SplashAd::kName), 1);
   EXPECT_TRUE(w.stage.modal);
-  w.seconds(1.5);
+  // Shown for kShowMs, then faded in kFadeSteps steps: 1.5 s in all, so that what the game
+  // shows beneath (the welcome-back report) is soon in view.
+  const double fadeMs = SplashAd::kFadeSteps * SplashAd::kFadeStepMs;
+  EXPECT_LE(SplashAd::kShowMs + fadeMs, 1500);
+  w.seconds((SplashAd::kShowMs - 100) / 1000);
   EXPECT_DOUBLE_EQ(splash->alpha, 1.0);
-  w.seconds(0.3);
+  w.seconds((100 + fadeMs / 2) / 1000);
   ASSERT_EQ(desk.splash(), splash);
   EXPECT_LT(splash->alpha, 1.0);
   EXPECT_GT(splash->alpha, 0.0);
-  w.seconds(0.3);
+  w.seconds((fadeMs / 2 + 100) / 1000);
   EXPECT_EQ(desk.splash(), nullptr);
   EXPECT_EQ(overlayCount(SplashAd::kName), 0);
   EXPECT_FALSE(w.stage.modal);

@@ -166,12 +166,17 @@ TEST_F(CurlConnectivityTest, AMonitorReportsOnTheGameThreadAtStartAndEveryPeriod
   EXPECT_EQ(reports.size(), stopped);  // nothing after stop, not even a report already queued
 }
 
-TEST_F(CurlConnectivityTest, OfflineNothingIsContactedAndNoMonitorIsMade) {
+TEST_F(CurlConnectivityTest, OfflineNothingIsContactedAndTheAddressIsReportedUnreachable) {
   TinyServer server;
   CurlConnectivity connectivity(stage, 50, /*offline=*/true);
-  EXPECT_EQ(connectivity.create(server.url()), nullptr);
-  std::this_thread::sleep_for(150ms);
-  stage.step();
+  auto monitor = connectivity.create(server.url());
+  ASSERT_NE(monitor, nullptr);
+  std::vector<bool> reports;
+  monitor->status.attach(*monitor, "r", [&](bool up) { reports.push_back(up); });
+  monitor->start();
+  waitForReports(reports, 1);
+  ASSERT_GE(reports.size(), 1u);
+  EXPECT_FALSE(reports[0]);
   EXPECT_TRUE(server.requests().empty());
 }
 

@@ -62,6 +62,46 @@ TEST(Letterbox, FitsTheStageIntoAnyWindowKeepingItsShape) {
   EXPECT_LT(sx, 0);
 }
 
+TEST(Letterbox, TheBarsStretchTheStagesEdgesOverTheFreeSides) {
+  // A bar: which edge strip of a 640 x 960 stage texture, stretched over which window box.
+  struct Expected {
+    EdgeBar::Box from, to;
+  };
+  struct Case {
+    const char* what;
+    double windowW, windowH;
+    std::vector<Expected> bars;
+  };
+  const Case cases[] = {
+      {"exact fit: none", 640, 960, {}},
+      {"a 390 x 844 phone: sky above, ground below",
+       390,
+       844,
+       {{{0, 0, 640, 1}, {0, 0, 390, 129.5}}, {{0, 959, 640, 1}, {0, 714.5, 390, 129.5}}}},
+      {"wide: the left and right columns", 1280, 960, {{{0, 0, 1, 960}, {0, 0, 320, 960}}, {{639, 0, 1, 960}, {960, 0, 320, 960}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Letterbox box = Letterbox::fit(c.windowW, c.windowH);
+    const auto bars = edgeBars({box.offsetX, box.offsetY, box.width, box.height}, c.windowW, c.windowH, 640, 960);
+    ASSERT_EQ(bars.size(), c.bars.size());
+    for (size_t i = 0; i < bars.size(); ++i) {
+      const auto& got = bars[i];
+      const auto& want = c.bars[i];
+      EXPECT_DOUBLE_EQ(got.from.x, want.from.x);
+      EXPECT_DOUBLE_EQ(got.from.y, want.from.y);
+      EXPECT_DOUBLE_EQ(got.from.w, want.from.w);
+      EXPECT_DOUBLE_EQ(got.from.h, want.from.h);
+      EXPECT_DOUBLE_EQ(got.to.x, want.to.x);
+      EXPECT_DOUBLE_EQ(got.to.y, want.to.y);
+      EXPECT_DOUBLE_EQ(got.to.w, want.to.w);
+      EXPECT_DOUBLE_EQ(got.to.h, want.to.h);
+    }
+  }
+  // A texture not made yet gives no bars to draw.
+  EXPECT_TRUE(edgeBars({0, 100, 640, 960}, 640, 1160, 0, 0).empty());
+}
+
 TEST(Letterbox, AWindowWithNoAreaGivesTheIdentity) {
   const Letterbox box = Letterbox::fit(0, 0);
   double sx, sy;

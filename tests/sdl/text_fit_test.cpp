@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <regex>
@@ -19,6 +20,7 @@
 #include "app/info_panel.h"
 #include "app/story_panels.h"
 #include "areas/area_page.h"
+#include "areas/area_table.h"
 #include "areas/level_up_window.h"
 #include "areas/tier_window.h"
 #include "desktop/ad_banner.h"
@@ -28,6 +30,7 @@
 #include "game/game_screen.h"
 #include "game/home_page.h"
 #include "game/video_button.h"
+#include "kit/number_text.h"
 #include "kit/texts.h"
 #include "tests/harness/game_harness.h"
 #include "kit/ui.h"
@@ -43,7 +46,7 @@ const std::vector<std::vector<T>> kShared = {
     {T::VisitorsToGo, T::GoalReached},
     {T::DaysLeft, T::MissionDone},
     {T::WelcomeBackCame, T::WelcomeBackQuiet, T::Tip1, T::Tip2, T::Tip3, T::Tip4},
-    {T::VideoReady, T::VideoWaiting},
+    {T::VideoReady, T::VideoCountdown, T::VideoNeedsNetwork},
     {T::TierTitle, T::FirstAnimalTitle, T::TierMax, T::TierMaxLast},
     {T::UnlockAtLevel, T::UnlockAtLevelLast, T::FirstAnimalEffect, T::TierEffect2, T::TierEffect10, T::TierEffect20,
      T::TierEffect100},
@@ -61,19 +64,36 @@ const std::map<T, std::vector<std::string>> kLargest = {
     {T::WelcomeBackCame, {"9,999,999,999", "499,999,999,950"}},
     {T::CoinPrice, {"39,813,120,000,000"}},
     {T::LevelCaption, {"9999"}},
+    {T::LevelTag, {"9999"}},
     {T::TierTitle, {"4"}},
     {T::UnlockAtLevel, {"200"}},
     {T::UnlockAtLevelLast, {"200"}},
     {T::FinalCount, {"9999999999"}},
     {T::VideoAdCountdown, {"5"}},
+    {T::VideoCountdown, {"99:59"}},  // a clock set far back makes the wait long
 };
 
-// A template as a pattern: "{}" stands for any number.
+// A box that shows a key with smaller numbers than the key's largest anywhere: a part of the
+// box's place in the tree, and its largest numbers.
+struct SmallerIn {
+  std::string where;
+  T key;
+  std::vector<std::string> largest;
+};
+
+// The locked area's button shows the first animal's price only: area 15's is the dearest.
+std::vector<SmallerIn> smallerBoxes() {
+  double opening = 0;
+  for (int a = 1; a <= kAreas; ++a) opening = std::max(opening, areaInfo(a).tierPrices[0]);
+  return {{"/tuikaBtn/", T::CoinPrice, {formatThousands(numberText(opening))}}};
+}
+
+// A template as a pattern: "{}" stands for any number (or a time, mm:ss).
 std::regex templatePattern(const std::string& t) {
   std::string re;
   for (size_t i = 0; i < t.size(); ++i) {
     if (t.compare(i, 2, "{}") == 0) {
-      re += "-?[0-9][0-9,.]*";
+      re += "-?[0-9][0-9,.:]*";
       ++i;
     } else if (std::string("\\^$.|?*+()[]{}").find(t[i]) != std::string::npos) {
       re += '\\';
@@ -110,8 +130,9 @@ class FitCheck {
     std::vector<T> out;
     for (int k = 0; k < kTextCount; ++k)
       if (s == tx(static_cast<T>(k), lang_)) out.push_back(static_cast<T>(k));
+    const bool exact = !out.empty();
     for (const auto& [key, re] : patterns_)
-      if (out.empty() && std::regex_match(s, re)) out.push_back(key);
+      if (!exact && std::regex_match(s, re)) out.push_back(key);
     return out;
   }
 
@@ -134,9 +155,11 @@ class FitCheck {
         measure(text, words, where);
         continue;
       }
-      std::vector<std::string_view> args(largest->second.begin(), largest->second.end());
+      const std::vector<std::string>* numbers = &largest->second;
+      for (const auto& box : smaller_)
+        if (box.key == k && (where + "/" + text.name).find(box.where) != std::string::npos) numbers = &box.largest;
       std::string filled = words;
-      for (const auto& a : args) filled = fillIn(filled, {a});
+      for (const auto& a : *numbers) filled = fillIn(filled, {a});
       measure(text, filled, where);
     }
   }
@@ -156,6 +179,7 @@ class FitCheck {
   StageRenderer& renderer_;
   Lang lang_;
   std::vector<std::pair<T, std::regex>> patterns_;
+  std::vector<SmallerIn> smaller_ = smallerBoxes();
 };
 
 // The game in one language on the headless platform, walked through every screen and window.

@@ -1,13 +1,15 @@
-// The web build in headless Chromium, on a phone-sized touch screen: the opening, a swipe to
-// an area, a level bought there, the page hidden and shown again, and a reload that finds the
-// level and the coins kept in the browser. Screenshots go to tests/web/screenshots/.
+// The web build in headless Chromium, on a phone-sized touch screen: a first visit on a slow
+// network within its budgets, the manifest, the opening, a swipe to an area, a level bought
+// there, the page hidden and shown again, a second visit from the app's cache, a reload and a
+// closed tab that keep the level, a reload offline, a new build taking over, and leaving.
+// Screenshots go to tests/web/screenshots/.
 //
-// ZOO_WEB_URL names the page (tools/web/test.sh serves build-web and sets it); without it the
-// test serves ZOO_WEB_OUT (default build-web/) itself.
+// The test serves a copy of ZOO_WEB_OUT (default build-web/) itself, with tools/web/serve.js.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -30,13 +32,20 @@ function chromiumPath() {
   return execFileSync('which', ['chromium'], { encoding: 'utf8' }).trim();
 }
 
-async function serveBuild() {
-  if (process.env.ZOO_WEB_URL) return { url: process.env.ZOO_WEB_URL, stop() {} };
-  const root = process.env.ZOO_WEB_OUT || path.join(repo, 'build-web');
-  const server = spawn(process.execPath, [path.join(repo, 'tools/web/serve.js'), '--root', root, '--port', '0'],
+// The build copied to a folder of its own, served by tools/web/serve.js with a log of what it
+// sends (a new build is deployed there later). take() hands over the requests logged since the
+// last call: { path, status, bytes }.
+async function serveCopy() {
+  const from = process.env.ZOO_WEB_OUT || path.join(repo, 'build-web');
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'zoo-web-'));
+  for (const name of fs.readdirSync(from)) {
+    if (fs.statSync(path.join(from, name)).isFile()) fs.copyFileSync(path.join(from, name), path.join(root, name));
+  }
+  const server = spawn(process.execPath, [path.join(repo, 'tools/web/serve.js'), '--root', root, '--port', '0', '--log'],
     { stdio: ['ignore', 'pipe', 'inherit'] });
+  let text = '';
+  let taken = 0;
   const url = await new Promise((resolve, reject) => {
-    let text = '';
     server.stdout.on('data', (d) => {
       text += d;
       const m = /serving (http:\/\/\S+)/.exec(text);
@@ -44,7 +53,28 @@ async function serveBuild() {
     });
     server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
   });
-  return { url, stop() { server.kill('SIGTERM'); } };
+  return {
+    url, root,
+    take() {
+      const lines = text.split('\n');
+      const fresh = lines.slice(taken, lines.length - 1);
+      taken = lines.length - 1;
+      return fresh.map((l) => /^GET (\S+) (\d+) (\d+)/.exec(l)).filter(Boolean)
+        .map((m) => ({ path: m[1], status: Number(m[2]), bytes: Number(m[3]) }));
+    },
+    stop() {
+      server.kill('SIGTERM');
+      fs.rmSync(root, { recursive: true, force: true });
+    },
+  };
+}
+
+const fileOf = (request) => request.path.replace(/^\//, '').replace(/\?.*$/, '') || 'index.html';
+const bytesOf = (requests) => requests.reduce((sum, r) => sum + r.bytes, 0);
+
+// The width and height a PNG says it has.
+function pngSize(bytes) {
+  return { w: bytes.readUInt32BE(16), h: bytes.readUInt32BE(20) };
 }
 
 // A stage point in the page's CSS pixels, through the letterbox the game draws.
@@ -137,10 +167,74 @@ async function booted(page, screen) {
     30000);
 }
 
-test('the game plays, saves and comes back in a phone browser', { timeout: 240000 }, async () => {
+// The budgets of a first visit on a phone on a slow network (measured with Chromium's own
+// throttling): what the page waits for before the game starts, and the first frame. The
+// first frame's goal is 3 s; here, with software GL drawing 1170 x 2532 pixels on a shared
+// machine, it comes after 3.2 to 4.5 s (docs/web.md), so the test holds it to the 5 s it
+// took before the first load was made smaller, to catch it getting worse.
+const SLOW = { latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 / 8 };
+const CPU_SLOWDOWN = 4;
+const FIRST_LOAD_BYTES = 2.5e6;
+const FIRST_FRAME_MS = 5000;
+// Everything a first visit downloads, the sounds and the offline copy included (a guard
+// against growth; docs/web.md has the figures).
+const FIRST_VISIT_BYTES = 3.0e6;
+
+// The pages' complaints: errors, and whatever the game says on the console ("zoo: ...").
+function watch(page, problems, allowed = []) {
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => {
+    const text = m.text();
+    if (allowed.some((re) => re.test(text))) return;
+    if (m.type() === 'error' || /^zoo:|^sevenday-zoo:/.test(text)) problems.push(`console ${m.type()}: ${text}`);
+  });
+}
+
+// The build of the service worker that controls the page, or null.
+const workerBuild = (page) => page.evaluate(() => new Promise((resolve) => {
+  const c = navigator.serviceWorker.controller;
+  if (!c) return resolve(null);
+  const channel = new MessageChannel();
+  channel.port1.onmessage = (e) => resolve(e.data.version);
+  c.postMessage({ type: 'zoo-build?' }, [channel.port2]);
+  setTimeout(() => resolve(null), 2000);
+}));
+
+async function until(what, check, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  let last;
+  while (Date.now() < end) {
+    last = await check();
+    if (last) return last;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`timed out waiting for ${what} (last: ${JSON.stringify(last)})`);
+}
+
+// On an area page: 升级, 购买 in its window, 关闭. Returns the area's new level.
+async function buyLevel(page) {
+  const before = (await status(page)).game.levels[0];
+  await tap(page, LEVEL_UP);
+  await frames(page, 10);
+  await tap(page, BUY);
+  const s = await waitFor(page, 'the level bought', (st) => st.game.levels[0] === before + 1);
+  await frames(page, 10);
+  await tap(page, CLOSE);
+  await frames(page, 10);
+  return s.game.levels[0];
+}
+
+async function toFirstArea(page, cdp) {
+  await settle(page);
+  await touchSwipe(page, cdp, { x: 560, y: 500 }, { x: 180, y: 505 });
+  await waitFor(page, 'the first area page', (st) => st.game && st.game.page === 2);
+  await frames(page, 40);  // the pages glide into place
+}
+
+test('the game as a phone app: loads quickly, plays, keeps its record, works offline and updates', { timeout: 300000 }, async () => {
   fs.rmSync(shots, { recursive: true, force: true });
   fs.mkdirSync(shots, { recursive: true });
-  const server = await serveBuild();
+  const server = await serveCopy();
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args });
@@ -149,20 +243,95 @@ test('the game plays, saves and comes back in a phone browser', { timeout: 24000
     const context = await browser.newContext({
       viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true, locale: 'en-GB',
     });
-    const page = await context.newPage();
-    page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
-    page.on('console', (m) => {
-      const text = m.text();
-      if (m.type() === 'error' || /^zoo:|^sevenday-zoo:/.test(text)) problems.push(`console ${m.type()}: ${text}`);
-    });
-    const cdp = await context.newCDPSession(page);
+    let page = await context.newPage();
+    watch(page, problems);
+    let cdp = await context.newCDPSession(page);
 
-    // 1. The page loads, the record comes from IndexedDB (empty), the opening shows.
+    // 1. A first visit on a slow network and a slow phone: the loading bar follows the
+    // downloads, the first frame comes within budget, the page waited for no more bytes than
+    // the budget, and the service worker then takes control.
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, ...SLOW });
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: CPU_SLOWDOWN });
+    server.take();
     await page.goto(server.url);
+    const bar = [];
+    await until('the loading screen to go', async () => {
+      const b = await page.evaluate(() => ({
+        width: parseFloat(document.getElementById('progress').style.width) || 0,
+        text: document.getElementById('status').textContent,
+        hidden: document.getElementById('loading').hidden,
+      }));
+      if (!b.hidden) bar.push(b);
+      return b.hidden;
+    }, 30000);
     let s = await booted(page, 'opening');
+    const s0 = s;
+    const firstFrameMs = s.page.firstFrameMs;
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    const widths = bar.map((b) => b.width);
+    assert.ok(widths.length >= 3, `the loading bar was seen moving (${widths.join(', ')})`);
+    assert.deepEqual(widths, [...widths].sort((a, b) => a - b), 'the loading bar only moves forward');
+    const final = await page.evaluate(() => ({
+      width: document.getElementById('progress').style.width, text: document.getElementById('status').textContent,
+    }));
+    assert.equal(parseFloat(final.width), 100, 'the loading bar ended full');
+    assert.match(final.text, /^Loading… ([\d.]+) \/ \1 MB$/, 'in the browser\'s language');
+    s = await waitFor(page, 'the sounds and the offline copy', (st) => st.late === 'ready' && st.page.kept === 'yes' &&
+      st.page.worker === 'registered', 30000);
+    await until('the service worker in control', () => workerBuild(page));
+    assert.equal(await workerBuild(page), s.page.build, 'the worker is of the page\'s build');
+    await page.waitForTimeout(500);
+    const firstVisit = server.take();
+    const firstLoad = firstVisit.filter((r) => ['index.html', 'sevenday-zoo.js', 'sevenday-zoo.wasm',
+      'sevenday-zoo.data'].includes(fileOf(r)));
+    // Each file came once (the service worker's checks of what the page had are 304s, "not
+    // modified", without a body).
+    const names = firstVisit.filter((r) => r.status === 200).map(fileOf);
+    assert.equal(new Set(names).size, names.length,
+      `each file came once (${firstVisit.map((r) => `${fileOf(r)} ${r.status} ${r.bytes}`).join(', ')})`);
+    console.log(`first visit: first frame ${Math.round(firstFrameMs)} ms; the game's start waited for ` +
+      `${bytesOf(firstLoad)} bytes; ${bytesOf(firstVisit)} bytes in all (${firstVisit.length} requests)`);
+    // The budgets are checked at the end, so that one over budget still lets the rest run.
+    const budgets = () => {
+      assert.ok(firstFrameMs <= FIRST_FRAME_MS, `first frame after ${Math.round(firstFrameMs)} ms ` +
+        `(${JSON.stringify(s0.page.marks)})`);
+      assert.ok(bytesOf(firstLoad) <= FIRST_LOAD_BYTES, `first load ${bytesOf(firstLoad)} bytes`);
+      assert.ok(bytesOf(firstVisit) <= FIRST_VISIT_BYTES, `first visit ${bytesOf(firstVisit)} bytes`);
+    };
     assert.equal(s.persist.available, true, 'IndexedDB holds the save folder');
     assert.equal(s.active, true);
     assert.equal(s.lang, 'en', 'a browser in English starts the game in English');
+
+    // The manifest: linked, valid as Chromium reads it, and what an installed app needs.
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, [], 'Chromium finds no fault in the manifest');
+    assert.equal(new URL(manifest.url).pathname, '/manifest.webmanifest');
+    const m = JSON.parse(manifest.data);
+    assert.equal(m.name, '七日动物园');
+    assert.equal(m.short_name, '七日动物园');
+    assert.equal(m.display, 'standalone');
+    assert.equal(m.orientation, 'portrait');
+    assert.equal(m.start_url, './');
+    assert.equal(m.scope, './');
+    const panel = await page.evaluate(() => getComputedStyle(document.getElementById('loading')).backgroundColor);
+    const rgb = (hex) => `rgb(${[1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16)).join(', ')})`;
+    assert.equal(rgb(m.background_color), panel, 'the splash has the loading screen\'s colour');
+    assert.equal(rgb(m.theme_color), panel);
+    const icons = {};
+    for (const icon of m.icons) {
+      const bytes = fs.readFileSync(path.join(server.root, icon.src));
+      if (icon.type === 'image/png') {
+        const { w, h } = pngSize(bytes);
+        assert.equal(`${w}x${h}`, icon.sizes, `${icon.src} has the size it says`);
+      }
+      icons[`${icon.sizes} ${icon.purpose}`] = icon.src;
+    }
+    for (const need of ['192x192 any', '512x512 any', 'any any', '512x512 maskable']) {
+      assert.ok(icons[need], `an icon of ${need} (${JSON.stringify(icons)})`);
+    }
+
     // The canvas has the screen's own pixels (devicePixelRatio 3), the stage letterboxed in it.
     const canvas = await page.evaluate(() => {
       const c = document.getElementById('canvas');
@@ -171,7 +340,8 @@ test('the game plays, saves and comes back in a phone browser', { timeout: 24000
     assert.deepEqual(canvas, { w: 390 * 3, h: 844 * 3, cssW: 390, cssH: 844 });
     await shot(page, '01-opening.png');
 
-    // 2. Twelve taps through the opening; sound starts with the first touch.
+    // 2. Twelve taps through the opening; sound starts with the first touch, and the music,
+    // which came after the first frame, plays on the game screen.
     for (let i = 0; i < OPENING_TAPS; i++) {
       await tap(page, { x: 320, y: 480 });
       await page.waitForTimeout(250);
@@ -183,16 +353,13 @@ test('the game plays, saves and comes back in a phone browser', { timeout: 24000
     s = await waitFor(page, 'the game screen', (st) => st.screen === 'game' && st.game);
     assert.equal(s.game.page, 1);
     assert.equal((await dump(page)).ft, true, 'the opening is marked seen');
+    s = await waitFor(page, 'the music', (st) => st.musicPlaying);
     await settle(page);
     await shot(page, '02-entrance.png');
 
-    // 3. A touch swipe to the first area.
-    await touchSwipe(page, cdp, { x: 560, y: 500 }, { x: 180, y: 505 });
-    s = await waitFor(page, 'the first area page', (st) => st.game && st.game.page === 2);
-    await frames(page, 40);  // the pages glide into place
+    // 3. A touch swipe to the first area, and a level bought there.
+    await toFirstArea(page, cdp);
     await shot(page, '03-area1.png');
-
-    // 4. Buy a level there: 升级, then 购买 in its window.
     const before = (await status(page)).game;
     await tap(page, LEVEL_UP);
     await frames(page, 10);
@@ -204,11 +371,11 @@ test('the game plays, saves and comes back in a phone browser', { timeout: 24000
     assert.ok(typeof price === 'number' && price > 0, `the next price is in the record (${price})`);
     await frames(page, 10);
     await shot(page, '05-level-bought.png');
-    const level = s.game.levels[0];
+    let level = s.game.levels[0];
     await tap(page, CLOSE);
     await frames(page, 10);
 
-    // 5. The keyboard and the mouse move between pages too.
+    // 4. The keyboard and the mouse move between pages too.
     await page.keyboard.press('ArrowLeft');
     await waitFor(page, 'the entrance by the arrow key', (st) => st.game.page === 1);
     await settle(page);
@@ -216,7 +383,7 @@ test('the game plays, saves and comes back in a phone browser', { timeout: 24000
     await waitFor(page, 'the first area by a mouse drag', (st) => st.game.page === 2);
     await frames(page, 40);
 
-    // 6. The page goes to the background: the game saves, and the record reaches IndexedDB.
+    // 5. The page goes to the background: the game saves, and the record reaches IndexedDB.
     await setHidden(page, true);
     s = await waitFor(page, 'the game deactivated', (st) => !st.active && st.hidden);
     await page.evaluate(() => window.zooPersistIdle());
@@ -224,23 +391,25 @@ test('the game plays, saves and comes back in a phone browser', { timeout: 24000
     assert.equal(saved.ani1Lv, level, 'the level is saved on the way to the background');
     assert.ok(saved.tim4 > 0, 'the time of leaving is saved');
     assert.ok(Math.abs(saved.coin - s.game.coin) < 1e-6, `the coins are saved (${saved.coin} vs ${s.game.coin})`);
-    assert.ok(typeof saved.ani1coin === 'number' && saved.ani1coin > 0, 'the next price is saved');
     const steppedWhileHidden = s.stepped;
     await page.waitForTimeout(1500);
     s = await status(page);
     assert.equal(s.stepped, steppedWhileHidden, 'nothing steps while the page is hidden');
     assert.equal(s.persist.failures, 0);
+    assert.equal(s.persist.snapshotSeq, s.persist.seq, 'the record is copied to localStorage on the way too');
 
-    // 7. Back in front: the game is active again and welcomes the player back.
+    // Back in front: the game is active again and welcomes the player back.
     await setHidden(page, false);
     s = await waitFor(page, 'the game active again', (st) => st.active && !st.hidden && st.stepped > steppedWhileHidden + 5);
     assert.ok(s.game.coin >= saved.coin, 'no coins lost while away');
     await frames(page, 5);
     await shot(page, '06-back.png');
 
-    // 8. A reload finds the level and the coins kept in the browser.
+    // 6. A second visit (a reload) starts from the app's cache, downloading nothing, and finds
+    // the level, the price and the coins kept.
     await page.evaluate(() => window.zooPersistIdle());
     const beforeReload = await dump(page);
+    server.take();
     await page.reload();
     s = await booted(page, 'game');
     const reloaded = await dump(page);
@@ -248,32 +417,105 @@ test('the game plays, saves and comes back in a phone browser', { timeout: 24000
     assert.equal(reloaded.ani1coin, beforeReload.ani1coin, 'the price survives a reload');
     assert.ok(reloaded.coin >= saved.coin, `the coins survive a reload (${reloaded.coin} >= ${saved.coin})`);
     assert.equal(s.game.levels[0], level, 'the game shows the kept level');
-    assert.ok(s.game.coin >= saved.coin, 'the game shows the kept coins');
+    await waitFor(page, 'the sounds from the cache', (st) => st.late === 'ready' && st.page.worker === 'registered');
+    await page.waitForTimeout(500);
+    const second = server.take().filter((r) => fileOf(r) !== 'sw.js');  // the browser's check for a new build
+    assert.deepEqual(second, [], 'a second visit downloads nothing');
     await settle(page);
     await shot(page, '07-reloaded.png');
-    await touchSwipe(page, cdp, { x: 560, y: 500 }, { x: 180, y: 505 });
-    await waitFor(page, 'the first area after the reload', (st) => st.game.page === 2);
-    await frames(page, 40);
-    await shot(page, '08-area1-reloaded.png');
 
-    // 9. The back key (Esc) asks whether to leave; leaving saves, and the page says so.
+    // 7. Progress is kept through a reload and a closed tab that come without the page being
+    // hidden first. For the closed tab, IndexedDB is made to fail as a page that is gone
+    // would: only the copy in localStorage can keep the level.
+    await toFirstArea(page, cdp);
+    level = await buyLevel(page);
+    await page.reload();
+    s = await booted(page, 'game');
+    assert.equal(s.game.levels[0], level, 'a reload straight after buying keeps the level');
+    assert.equal((await dump(page)).ani1Lv, level);
+    await toFirstArea(page, cdp);
+    await shot(page, '08-area1-reloaded.png');
+    level = await buyLevel(page);
+    const closing = [];
+    page.removeAllListeners('console');
+    page.removeAllListeners('pageerror');
+    watch(page, closing, [/^zoo: the record could not be kept in the browser/]);
+    await page.evaluate(() => {
+      IDBDatabase.prototype.transaction = function () { throw new DOMException('the page is gone', 'InvalidStateError'); };
+    });
+    const closed = new Promise((resolve) => page.once('close', resolve));
+    await page.close({ runBeforeUnload: true });
+    await closed;
+    assert.deepEqual(closing, []);
+    page = await context.newPage();
+    watch(page, problems);
+    cdp = await context.newCDPSession(page);
+    await page.goto(server.url);
+    s = await booted(page, 'game');
+    assert.equal(s.game.levels[0], level, 'a closed tab keeps the level');
+    assert.equal(s.persist.loadedFrom, 'localstorage', 'the newer copy, in localStorage, was loaded');
+    await page.evaluate(() => window.zooPersistIdle());
+
+    // 8. With the network cut, a reload still plays, from the app's cache; the game is told
+    // the network is not reachable.
+    await context.setOffline(true);
+    await page.reload();
+    s = await booted(page, 'game');
+    s = await waitFor(page, 'the connectivity report', (st) => st.reachable === 0);
+    assert.equal(s.game.levels[0], level);
+    await waitFor(page, 'the sounds from the cache', (st) => st.late === 'ready');
+    await toFirstArea(page, cdp);
+    await shot(page, '09-offline.png');
+    await context.setOffline(false);
+
+    // 9. A new build is deployed while the game runs: the new service worker takes over, but
+    // the running game goes on with its own build; the next start is the new build, whole,
+    // and the old build's files are then deleted.
+    const oldBuild = s.page.build;
+    fs.appendFileSync(path.join(server.root, 'sevenday-zoo.js'), '\n;window.zooSecondBuild = true;\n');
+    execFileSync(process.execPath, [path.join(repo, 'tools/web/site.js'), '--out', server.root]);
+    const newBuild = /"version":"([0-9a-f]+)"/.exec(fs.readFileSync(path.join(server.root, 'sw.js'), 'utf8'))[1];
+    assert.notEqual(newBuild, oldBuild);
+    const framesBefore = (await status(page)).frame;
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await until('the new build in control', async () => (await workerBuild(page)) === newBuild);
+    s = await frames(page, 20);
+    assert.ok(s.frame > framesBefore + 20, 'the running game goes on');
+    assert.equal(s.page.build, oldBuild, 'with its own build');
+    assert.equal(await page.evaluate(() => window.zooSecondBuild), undefined);
+    assert.deepEqual((await page.evaluate(() => caches.keys())).sort(), [`zoo-${newBuild}`, `zoo-${oldBuild}`].sort(),
+      'the running build\'s files are kept while it runs');
+    await page.reload();
+    s = await booted(page, 'game');
+    assert.equal(s.page.build, newBuild, 'the next start is the new build');
+    assert.equal(await page.evaluate(() => window.zooSecondBuild), true, 'with the new build\'s game');
+    assert.equal(s.game.levels[0], level, 'the record carries over');
+    await waitFor(page, 'the new build settled', (st) => st.late === 'ready' && st.page.worker === 'registered');
+    await until('the old build\'s files deleted', async () => {
+      const keys = await page.evaluate(() => caches.keys());
+      return keys.length === 1 && keys[0] === `zoo-${newBuild}`;
+    });
+
+    // 10. The back key (Esc) asks whether to leave; leaving saves, and the page says so.
+    await settle(page);
     await page.keyboard.press('Escape');
     await waitFor(page, 'the leave confirmation', (st) => st.modal);
     await frames(page, 10);
-    await shot(page, '09-leave-confirm.png');
+    await shot(page, '10-leave-confirm.png');
     const beforeLeaving = await dump(page);
     await tap(page, LEAVE_OK);
     s = await waitFor(page, 'the game left', (st) => !st.running);
     assert.equal(s.screen, null, 'the game has ended');
-    assert.equal(await page.isVisible('#left'), true, 'the page says the game left');
+    assert.equal(await page.isVisible('#left'), true, 'the page says the game has left');
     assert.equal(await page.textContent('#left button'), 'Back to the zoo', 'in the game\'s language');
     await page.evaluate(() => window.zooPersistIdle());
     const left = await dump(page);
     assert.equal(left.ani1Lv, level);
     assert.ok(left.tim4 >= beforeLeaving.tim4, 'the time of leaving is saved');
-    await shot(page, '10-left.png');
+    await shot(page, '11-left.png');
 
     assert.deepEqual(problems, [], 'no page errors and no complaints from the game');
+    budgets();
   } finally {
     await browser.close();
     server.stop();

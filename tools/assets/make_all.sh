@@ -35,6 +35,7 @@ fi
 mkdir -p "$here/out"
 echo "== font subset";  bash "$here/make_font_subset.sh"
 echo "== emoji";        "$py" "$here/make_emoji.py"
+echo "== figures";      "$py" "$here/make_figures.py"
 echo "== backdrops";    "$py" "$here/make_backdrops.py"
 echo "== icon";         "$py" "$here/make_icon.py"
 echo "== sounds";       "$py" "$here/make_sounds.py"

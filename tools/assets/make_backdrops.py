@@ -598,19 +598,19 @@ def area01():  # hippo: river and mud pool
     t = Theme(ground=((150, 210, 100), (112, 186, 76)))
     c = Canvas(W, H, seed=101)
     area_sky(c, t)
-    cloud(c, 120, 60, 0.8)
-    cloud(c, 500, 40, 0.6)
+    cloud(c, 330, 104, 0.55)
+    cloud(c, 560, 96, 0.5)
     hills(c, 200, 18, (172, 214, 170), phase=0.3, bottom=260)
     far_trees(c, 222, (126, 190, 110), seed=3)
     area_ground(c, t)
     # a river running down the left side, beside the walking floor
     def bank(off):
-        return [(118 + off + 14 * math.sin(y / 60), y) for y in range(250, 580, 10)]
+        return [(30 + off + 8 * math.sin(y / 60), y) for y in range(250, 580, 10)]
     c.poly([(-10, 250)] + bank(14) + [(-10, 580)], (206, 176, 118))
     c.poly([(-10, 250)] + bank(0) + [(-10, 580)], (96, 176, 226))
     c.poly([(-10, 250)] + bank(-26) + [(-10, 580)], (84, 164, 218))
-    for x, y in ((20, 300), (60, 360), (16, 430), (70, 490), (30, 540)):
-        c.rrect(x, y, x + 34, y + 4, 2, WATER_LIGHT)
+    for x, y in ((2, 300), (8, 380), (0, 460), (6, 530)):
+        c.rrect(x, y, x + 16, y + 4, 2, WATER_LIGHT)
     # mud wallow in the middle of the floor
     c.ellipse(170, 392, 470, 510, (150, 110, 72))
     c.ellipse(180, 398, 460, 500, (170, 126, 82))
@@ -619,12 +619,12 @@ def area01():  # hippo: river and mud pool
     for x, y, rr in ((250, 470, 6), (300, 430, 4), (400, 420, 5), (340, 480, 4)):
         c.circle(x, y, rr, (136, 98, 64))
     # a pool at the right with reeds
-    pond(c, 512, 300, 650, 420, rim=(176, 150, 100))
-    reeds(c, 616, 330, 1.0)
-    reeds(c, 520, 420, 0.8)
-    reeds(c, 134, 300, 0.9)
-    area_tufts(c, t, 50, seed=1, avoid=lambda x, y: (170 < x < 470 and 392 < y < 510) or x > 500 and y < 430
-               or x < 150)
+    pond(c, 606, 300, 700, 420, rim=(176, 150, 100))
+    reeds(c, 622, 300, 1.0)
+    reeds(c, 612, 430, 0.8)
+    reeds(c, 40, 268, 0.9)
+    area_tufts(c, t, 50, seed=1, avoid=lambda x, y: (170 < x < 470 and 392 < y < 510) or x > 596 and y < 430
+               or x < 50)
     area_fence(c, t)
     rock(c, 570, 560, 70, 40)
     rock(c, 610, 566, 40, 24)
@@ -636,8 +636,7 @@ def area02():  # peacock: garden lawn
     t = Theme(ground=((148, 214, 100), (120, 196, 82)), fence="wood", fence_colour=(240, 236, 226))
     c = Canvas(W, H, seed=102)
     area_sky(c, t)
-    cloud(c, 480, 70, 0.7)
-    cloud(c, 90, 40, 0.5)
+    cloud(c, 480, 104, 0.55)
     # trimmed hedge and round topiary behind the fence
     c.rrect(-10, 170, W + 10, 240, 20, (84, 160, 70))
     for x in range(0, W + 40, 36):
@@ -652,7 +651,7 @@ def area02():  # peacock: garden lawn
         x0 = -120 + i * 100
         c.poly([(x0, 600), (x0 + 50, 600), (x0 + 50 + 160, 250), (x0 + 160, 250)], (255, 255, 255, 22))
     # flower beds on the sides
-    for cx, cy in ((70, 330), (580, 420)):
+    for cx, cy in ((-10, 330), (650, 420)):
         c.ellipse(cx - 60, cy - 26, cx + 60, cy + 26, (150, 100, 64))
         c.ellipse(cx - 54, cy - 22, cx + 54, cy + 20, (120, 80, 52))
         r = random.Random(cx)
@@ -661,13 +660,13 @@ def area02():  # peacock: garden lawn
             c.circle(fx, fy, 7, (90, 170, 72))
             flower(c, fx, fy - 2, 1.0, r.choice(((255, 110, 150), (255, 200, 60), (180, 120, 240), (255, 255, 255))))
     # small fountain front-left
-    c.ellipse(20, 500, 140, 548, STONE_DARK)
-    c.ellipse(24, 500, 136, 540, STONE_LIGHT)
-    c.ellipse(34, 506, 126, 534, WATER)
-    c.rect(74, 460, 86, 520, STONE_LIGHT)
-    c.ellipse(58, 452, 102, 468, STONE_LIGHT)
+    c.ellipse(-30, 520, 70, 568, STONE_DARK)
+    c.ellipse(-26, 520, 66, 560, STONE_LIGHT)
+    c.ellipse(-16, 526, 56, 554, WATER)
+    c.rect(14, 480, 26, 540, STONE_LIGHT)
+    c.ellipse(-2, 472, 42, 488, STONE_LIGHT)
     for dx in (-16, 0, 16):
-        c.line([(80, 452), (80 + dx, 436), (80 + dx * 2, 460)], (200, 236, 255), 3)
+        c.line([(20, 472), (20 + dx, 456), (20 + dx * 2, 480)], (200, 236, 255), 3)
     # stepping-stone path across the back
     for i, x in enumerate(range(170, 500, 48)):
         c.ellipse(x, 280 + (i % 2) * 8, x + 34, 296 + (i % 2) * 8, (226, 220, 200))
@@ -707,8 +706,8 @@ def area03():  # kangaroo: outback red earth
         c.line([(x, y - 24), (x + 12, y - 44)], (120, 80, 50), 3)
         for bx, by in ((x - 14, y - 44), (x + 12, y - 48), (x, y - 38)):
             c.circle(bx, by, 10, (150, 170, 90))
-    rock(c, 520, 470, 60, 34, colour=(200, 130, 96))
-    rock(c, 150, 560, 46, 26, colour=(200, 130, 96))
+    rock(c, 620, 470, 50, 30, colour=(200, 130, 96))
+    rock(c, 30, 560, 46, 26, colour=(200, 130, 96))
     area_tufts(c, t, 26, seed=3)
     area_fence(c, t)
     area_front(c, t)
@@ -720,8 +719,8 @@ def area04():  # rhino: savanna
               fence="log", fence_colour=(160, 112, 70), tufts=(170, 160, 70))
     c = Canvas(W, H, seed=104)
     area_sky(c, t)
-    cloud(c, 140, 60, 0.8)
-    cloud(c, 520, 90, 0.6)
+    cloud(c, 330, 106, 0.55)
+    cloud(c, 540, 100, 0.5)
     hills(c, 212, 14, (176, 196, 150), phase=2.0, bottom=260)
     for x in (70, 260, 470):
         acacia(c, x, 232, 0.45, leaf=(150, 176, 96), trunk=(130, 110, 80))
@@ -732,16 +731,16 @@ def area04():  # rhino: savanna
         x, y = r.uniform(0, W), r.uniform(270, 570)
         w = r.uniform(24, 70)
         c.ellipse(x - w, y - w * 0.16, x + w, y + w * 0.16, (232, 214, 140))
-    c.ellipse(500, 330, 630, 390, (140, 110, 70))
-    c.ellipse(508, 334, 622, 384, (160, 128, 82))
-    c.ellipse(530, 344, 580, 356, (176, 146, 100))
+    c.ellipse(600, 330, 730, 390, (140, 110, 70))
+    c.ellipse(608, 334, 722, 384, (160, 128, 82))
+    c.ellipse(620, 344, 660, 356, (176, 146, 100))
     for x, y, s in ((40, 320, 1.4), (60, 480, 1.2), (600, 500, 1.3), (520, 560, 1.0)):
         for dx in range(-16, 17, 5):
             c.line([(x, y), (x + dx * s, y - (24 - abs(dx) * 0.6) * s)], (186, 170, 80), 2.5 * s)
     area_tufts(c, t, 40, seed=4)
     area_fence(c, t)
-    acacia(c, 600, 300, 0.7, leaf=(120, 168, 70))
-    rock(c, 70, 560, 64, 34)
+    acacia(c, 624, 290, 0.7, leaf=(120, 168, 70))
+    rock(c, 30, 560, 64, 34)
     area_front(c, t)
     return c.finish()
 
@@ -792,8 +791,8 @@ def area05():  # tiger: jungle
         c.line(pts, (70, 130, 60), 3)
     area_ground(c, t)
     # a stream in the front-left corner
-    c.poly([(-10, 420), (40, 430), (110, 470), (130, 530), (110, 580), (-10, 580)], (96, 170, 210))
-    c.poly([(-10, 436), (30, 446), (90, 478), (106, 530), (90, 580), (-10, 580)], (110, 186, 226))
+    c.poly([(-10, 420), (14, 430), (34, 470), (40, 530), (34, 580), (-10, 580)], (96, 170, 210))
+    c.poly([(-10, 436), (8, 446), (24, 478), (30, 530), (24, 580), (-10, 580)], (110, 186, 226))
     for y in (470, 510, 550):
         c.rrect(10, y, 60, y + 4, 2, WATER_LIGHT)
     r = random.Random(5)
@@ -808,7 +807,7 @@ def area05():  # tiger: jungle
                                (10, 300, -20, 90, (70, 150, 70)), (630, 560, 200, 100, (60, 140, 66)),
                                (600, 570, 250, 80, (84, 164, 76))):
         big_leaf(c, x, y, ang, ln, col)
-    rock(c, 560, 470, 80, 50, colour=(150, 150, 140))
+    rock(c, 624, 560, 60, 40, colour=(150, 150, 140))
     area_front(c, t)
     return c.finish()
 
@@ -830,13 +829,13 @@ def area06():  # red panda: misty bamboo forest hills
         w = r.uniform(20, 50)
         c.ellipse(x - w, y - w * 0.16, x + w, y + w * 0.16, (176, 214, 124))
     # a fallen log and a climbing platform at the sides
-    c.rrect(20, 500, 140, 530, 15, (150, 96, 58))
-    c.ellipse(120, 500, 150, 530, (214, 170, 120))
-    c.ellipse(128, 507, 142, 523, (180, 130, 84))
-    for x in (530, 610):
-        c.rect(x - 5, 300, x + 5, 470, WOOD)
-    c.rrect(515, 300, 625, 316, 4, WOOD_DARK)
-    c.rrect(515, 300, 625, 310, 4, WOOD_LIGHT)
+    c.rrect(-40, 540, 70, 568, 14, (150, 96, 58))
+    c.ellipse(52, 540, 80, 568, (214, 170, 120))
+    c.ellipse(59, 547, 73, 561, (180, 130, 84))
+    for x in (610, 650):
+        c.rect(x - 5, 286, x + 5, 470, WOOD)
+    c.rrect(600, 286, 660, 302, 4, WOOD_DARK)
+    c.rrect(600, 286, 660, 296, 4, WOOD_LIGHT)
     for x in (20, 620):
         bamboo(c, x, 250, 560, w=14, seed=x + 3)
     area_tufts(c, t, 36, seed=6)
@@ -857,10 +856,10 @@ def area07():  # crocodile: swamp
             c.line([(x, 220), (x + dx * s * 2, 248)], (110, 96, 70), 3)
     area_ground(c, t)
     # murky water channels with lily pads
-    c.poly([(-10, 270), (140, 264), (240, 290), (160, 330), (-10, 340)], (106, 150, 120))
-    c.poly([(-10, 280), (130, 276), (210, 292), (150, 322), (-10, 328)], (120, 168, 134))
-    c.poly([(W + 10, 380), (560, 380), (470, 430), (500, 520), (580, 570), (W + 10, 570)], (106, 150, 120))
-    c.poly([(W + 10, 392), (566, 392), (488, 434), (512, 512), (586, 558), (W + 10, 558)], (120, 168, 134))
+    c.poly([(-10, 254), (80, 252), (112, 260), (70, 274), (-10, 278)], (106, 150, 120))
+    c.poly([(-10, 257), (72, 255), (100, 261), (64, 271), (-10, 274)], (120, 168, 134))
+    c.poly([(W + 10, 380), (626, 380), (604, 430), (610, 520), (624, 570), (W + 10, 570)], (106, 150, 120))
+    c.poly([(W + 10, 392), (630, 392), (612, 434), (618, 512), (630, 558), (W + 10, 558)], (120, 168, 134))
     for x, y in ((40, 300), (100, 296), (560, 450), (600, 510), (530, 500)):
         c.pieslice(x - 14, y - 8, x + 14, y + 8, 30, 330, (110, 180, 80))
     flower(c, 600, 508, 1.1, (255, 160, 200))
@@ -874,7 +873,7 @@ def area07():  # crocodile: swamp
     area_tufts(c, t, 30, seed=7)
     area_fence(c, t)
     c.rrect(20, 520, 150, 548, 14, (120, 96, 66))
-    c.ellipse(130, 520, 158, 548, (176, 150, 110))
+    c.ellipse(20, 540, 48, 568, (176, 150, 110))
     area_front(c, t)
     return c.finish()
 
@@ -910,9 +909,9 @@ def area08():  # gorilla: rainforest
     for x, y in ((40, 380), (600, 420), (30, 560), (610, 560)):
         for ang in (200, 230, 260, 290, 320, 340) if x < 320 else (200, 220, 250, 280, 310, 340):
             big_leaf(c, x, y, ang, 50, (70, 150, 70))
-    c.line([(520, 560), (600, 300)], (130, 90, 56), 14)
-    c.line([(620, 540), (560, 320)], (130, 90, 56), 14)
-    c.line([(520, 360), (630, 380)], (150, 104, 64), 10)
+    c.line([(606, 560), (626, 290)], (130, 90, 56), 14)
+    c.line([(650, 540), (616, 300)], (130, 90, 56), 14)
+    c.line([(604, 360), (660, 380)], (150, 104, 64), 10)
     area_tufts(c, t, 30, seed=8)
     area_fence(c, t)
     area_front(c, t)
@@ -934,7 +933,7 @@ def area09():  # alpaca: highland meadow with mountains
     for _ in range(60):
         x, y = r.uniform(0, W), r.uniform(270, 570)
         flower(c, x, y, r.uniform(0.6, 0.9), r.choice(((255, 255, 255), (255, 214, 80), (200, 150, 240))))
-    for x, y, w, h in ((70, 330, 60, 36), (590, 500, 70, 40), (560, 300, 40, 24)):
+    for x, y, w, h in ((20, 330, 50, 32), (620, 540, 60, 36), (612, 290, 36, 22)):
         rock(c, x, y, w, h)
     area_tufts(c, t, 36, seed=9)
     area_fence(c, t)
@@ -962,8 +961,8 @@ def area10():  # giraffe: acacia savanna
     area_tufts(c, t, 36, seed=10)
     area_fence(c, t)
     # tall acacias inside the enclosure at both sides (giraffe browsing height)
-    acacia(c, 60, 420, 1.05, leaf=(120, 166, 70))
-    acacia(c, 590, 470, 1.15, leaf=(110, 158, 66))
+    acacia(c, 14, 420, 1.05, leaf=(120, 166, 70))
+    acacia(c, 628, 470, 1.15, leaf=(110, 158, 66))
     area_front(c, t)
     return c.finish()
 
@@ -979,31 +978,33 @@ def area11():  # capybara: hot spring pond
     round_tree(c, 560, 236, 0.55, leaf=(240, 140, 80), light=(250, 180, 100))
     round_tree(c, 80, 236, 0.5, leaf=(236, 120, 90), light=(250, 170, 110))
     area_ground(c, t)
-    # the hot spring: a rock-rimmed pond on the right with steam
-    c.ellipse(440, 340, 670, 516, (150, 146, 140))
+    # the hot spring: a rock-rimmed pond at the right edge with steam, clear of the floor
+    dx = 150
+    c.ellipse(440 + dx, 340, 670 + dx, 516, (150, 146, 140))
     for a in range(0, 360, 20):
-        x = 555 + math.cos(math.radians(a)) * 112
+        x = 555 + dx + math.cos(math.radians(a)) * 112
         y = 428 + math.sin(math.radians(a)) * 84
         c.ellipse(x - 20, y - 14, x + 20, y + 14, STONE if a % 40 else STONE_LIGHT)
-    c.ellipse(458, 356, 652, 498, (120, 200, 210))
-    c.ellipse(466, 384, 644, 498, (108, 188, 204))
-    for x, y in ((490, 404), (550, 444), (590, 414)):
-        c.rrect(x, y, x + 40, y + 4, 2, (190, 240, 240))
+    c.ellipse(458 + dx, 356, 652 + dx, 498, (120, 200, 210))
+    c.ellipse(466 + dx, 384, 644 + dx, 498, (108, 188, 204))
+    for x, y in ((612, 414), (630, 450)):
+        c.rrect(x, y, x + 24, y + 4, 2, (190, 240, 240))
 
     def steam(sub):
-        for x in (500, 556, 612):
+        for x in (618, 650):
             for i in range(6):
                 sub.circle(x + math.sin(i * 1.3) * 10, 390 - i * 22, 16 + i * 2, (255, 255, 255, 255))
     layer_blend(c, lambda sub: (steam(sub)), 110)
-    # a stone lantern and stepping stones on the left
-    c.rect(60, 470, 100, 480, STONE_DARK)
-    c.rect(70, 420, 90, 470, STONE)
-    c.rect(56, 400, 104, 420, STONE_LIGHT)
-    c.rrect(66, 404, 94, 416, 3, (255, 226, 140))
-    c.poly([(46, 402), (80, 380), (114, 402)], STONE)
-    for i, x in enumerate(range(170, 380, 52)):
-        c.ellipse(x, 520 - i * 6, x + 36, 536 - i * 6, (214, 210, 200))
-    area_tufts(c, t, 30, seed=11, avoid=lambda x, y: x > 430 and 330 < y < 530)
+    # a stone lantern at the left edge and stepping stones along the front
+    lx = -44
+    c.rect(60 + lx, 470, 100 + lx, 480, STONE_DARK)
+    c.rect(70 + lx, 420, 90 + lx, 470, STONE)
+    c.rect(56 + lx, 400, 104 + lx, 420, STONE_LIGHT)
+    c.rrect(66 + lx, 404, 94 + lx, 416, 3, (255, 226, 140))
+    c.poly([(46 + lx, 402), (80 + lx, 380), (114 + lx, 402)], STONE)
+    for i, x in enumerate(range(170, 470, 60)):
+        c.ellipse(x, 548 - (i % 2) * 4, x + 30, 560 - (i % 2) * 4, (214, 210, 200))
+    area_tufts(c, t, 30, seed=11, avoid=lambda x, y: x > 580 and 330 < y < 530)
     area_fence(c, t)
     area_front(c, t)
     return c.finish()
@@ -1027,16 +1028,16 @@ def area12():  # lion: rocky pride land
     area_fence(c, t)
     # the pride rock: a rounded outcrop on the right with a flat ledge
     rc, rd, rl = (196, 154, 112), (160, 122, 88), (222, 188, 146)
-    rock(c, 610, 444, 180, 126, colour=rc)
-    c.rrect(444, 318, 664, 346, 14, rd)
-    c.rrect(448, 312, 664, 336, 12, rl)
-    c.rrect(474, 315, 610, 321, 3, shade(rl, 1.15))
-    c.poly([(480, 346), (580, 346), (560, 362), (492, 354)], (120, 90, 64, 110))
-    rock(c, 575, 568, 240, 150, colour=rc)
-    rock(c, 480, 566, 70, 44, colour=rl)
-    rock(c, 70, 560, 90, 56, colour=rc)
-    rock(c, 130, 566, 50, 30, colour=rl)
-    rock(c, 40, 330, 60, 36, colour=rc)
+    rock(c, 716, 444, 180, 126, colour=rc)
+    c.rrect(596, 318, 700, 346, 14, rd)
+    c.rrect(600, 312, 700, 336, 12, rl)
+    c.rrect(612, 315, 690, 321, 3, shade(rl, 1.15))
+    c.poly([(604, 346), (660, 346), (650, 362), (612, 354)], (120, 90, 64, 110))
+    rock(c, 680, 574, 220, 120, colour=rc)
+    rock(c, 590, 574, 50, 30, colour=rl)
+    rock(c, 20, 566, 80, 50, colour=rc)
+    rock(c, 80, 572, 40, 24, colour=rl)
+    rock(c, 14, 330, 50, 32, colour=rc)
     area_front(c, t)
     return c.finish()
 
@@ -1056,13 +1057,13 @@ def area13():  # panda: bamboo grove
         a = r.uniform(0, 360)
         big_leaf(c, x, y, a, r.uniform(10, 16), (110, 170, 80) if r.random() < 0.5 else (134, 190, 92))
     # a wooden climbing frame and bamboo clumps at the sides
-    for x in (40, 120):
-        c.rect(x - 6, 300, x + 6, 540, WOOD)
-        c.rect(x - 6, 300, x - 2, 540, WOOD_LIGHT)
-    c.rrect(20, 300, 140, 316, 5, WOOD_DARK)
-    c.rrect(20, 300, 140, 310, 5, WOOD_LIGHT)
-    c.rrect(20, 420, 140, 432, 5, WOOD_DARK)
-    for x in (560, 585, 610, 632):
+    for x in (-10, 30):
+        c.rect(x - 6, 290, x + 6, 540, WOOD)
+        c.rect(x - 6, 290, x - 2, 540, WOOD_LIGHT)
+    c.rrect(-20, 290, 42, 306, 5, WOOD_DARK)
+    c.rrect(-20, 290, 42, 300, 5, WOOD_LIGHT)
+    c.rrect(-20, 420, 42, 432, 5, WOOD_DARK)
+    for x in (606, 622, 636):
         bamboo(c, x, 250 + (x % 40), 570, w=12, seed=x)
     area_tufts(c, t, 30, seed=13)
     area_fence(c, t)
@@ -1075,7 +1076,7 @@ def area14():  # elephant: wide plain with waterhole
               fence="log", fence_colour=(150, 110, 72), tufts=(160, 150, 80), barrier="stone")
     c = Canvas(W, H, seed=114)
     area_sky(c, t)
-    cloud(c, 160, 70, 0.7)
+    cloud(c, 360, 104, 0.55)
     mountain(c, 470, 140, 150, 240, (170, 180, 200), shadow=(150, 160, 186), snow=(250, 252, 255), seed=5)
     hills(c, 226, 8, (190, 190, 140), phase=0.7, bottom=260)
     acacia(c, 110, 238, 0.35, leaf=(150, 160, 100))
@@ -1086,12 +1087,12 @@ def area14():  # elephant: wide plain with waterhole
         w = r.uniform(24, 70)
         c.ellipse(x - w, y - w * 0.15, x + w, y + w * 0.15, (224, 208, 146))
     # waterhole across the back-right with a muddy rim
-    pond(c, 470, 272, 680, 356, rim=(160, 130, 90))
-    pond(c, -40, 500, 130, 570, rim=(160, 130, 90))
+    pond(c, 604, 276, 720, 356, rim=(160, 130, 90))
+    pond(c, -60, 530, 60, 574, rim=(160, 130, 90))
     reeds(c, 620, 300, 0.8)
     area_tufts(c, t, 36, seed=14, avoid=lambda x, y: (x > 460 and y < 366) or (x < 140 and y > 490))
     area_fence(c, t)
-    rock(c, 600, 560, 70, 40)
+    rock(c, 620, 566, 60, 34)
     area_front(c, t)
     return c.finish()
 
@@ -1115,16 +1116,16 @@ def area15():  # bear: pine forest with snow
         w = r.uniform(24, 70)
         c.ellipse(x - w, y - w * 0.12, x + w, y + w * 0.12, (214, 228, 244))
     # frozen pond front-right and snowy pines at the sides
-    c.ellipse(460, 470, 640, 556, (200, 220, 240))
-    c.ellipse(470, 476, 630, 548, (180, 214, 240))
+    c.ellipse(596, 470, 760, 560, (200, 220, 240))
+    c.ellipse(604, 476, 750, 552, (180, 214, 240))
     c.line([(500, 500), (560, 512)], (236, 246, 255), 3)
     c.line([(540, 528), (600, 520)], (236, 246, 255), 3)
     area_tufts(c, t, 24, seed=15)
     area_fence(c, t)
-    pine(c, 50, 420, 1.2, leaf=(60, 124, 94), snow=(255, 255, 255))
-    pine(c, 600, 380, 1.0, leaf=(60, 124, 94), snow=(255, 255, 255))
-    rock(c, 110, 560, 60, 34, colour=(170, 180, 196))
-    c.ellipse(80, 524, 140, 540, WHITE)
+    pine(c, 10, 420, 1.2, leaf=(60, 124, 94), snow=(255, 255, 255))
+    pine(c, 630, 380, 1.0, leaf=(60, 124, 94), snow=(255, 255, 255))
+    rock(c, 30, 566, 50, 30, colour=(170, 180, 196))
+    c.ellipse(6, 540, 60, 554, WHITE)
 
     def snowfall(sub):
         rr = random.Random(3)
@@ -1411,6 +1412,36 @@ def home_preview(home, gate, road):
     return img
 
 
+def draw_between():
+    """What shows in the gap between two pages while they glide: a tall
+    clipped hedge with a wooden post every 80 units, sky above, path below.
+    Any 80-unit slice of it reads as the hedge that parts two enclosures."""
+    c = Canvas(W, H, seed=21)
+    c.vgrad(0, 0, W, 260, [(0, SKY_PALE), (0.5, SKY_LIGHT), (1, SKY)])
+    c.vgrad(0, 250, W, H, [(0, GRASS_LIGHT), (1, GRASS)])
+    c.vgrad(0, 604, W, H, [(0, SAND_LIGHT), (1, SAND)])
+    r = random.Random(5)
+    # the hedge
+    c.rect(0, 170, W, 620, LEAF_DARK)
+    for y in range(170, 620, 18):
+        for x in range(-10, W + 20, 22):
+            cx, cy = x + r.uniform(-4, 4), y + r.uniform(-3, 3)
+            c.circle(cx, cy, r.uniform(12, 16), mix(LEAF, LEAF_LIGHT, r.random() * 0.6))
+            if r.random() < 0.3:
+                c.circle(cx - 3, cy - 4, 5, LEAF_LIGHT)
+    for x in range(-10, W + 20, 22):
+        c.circle(x, 170, 14, LEAF_LIGHT)
+    c.rect(0, 612, W, 624, (0, 0, 0, 40))
+    # posts in front of the hedge, one per 80 units
+    for x in range(40, W, 80):
+        c.rrect(x - 10, 200, x + 10, 640, 5, WOOD_DARK)
+        c.rrect(x - 7, 204, x + 7, 636, 4, WOOD)
+        c.rect(x - 7, 204, x - 2, 636, WOOD_LIGHT)
+        c.circle(x, 200, 12, WOOD_DARK)
+        c.circle(x, 200, 9, WOOD_LIGHT)
+    return c.finish()
+
+
 def main():
     only = sys.argv[1] if len(sys.argv) > 1 else ""
     os.makedirs(OUTDIR, exist_ok=True)
@@ -1429,6 +1460,8 @@ def main():
         sheet([("home", home)] + previews, os.path.join(OUTDIR, "home_sheet.png"), 4, 320)
         sheet([(f"gate{i + 1}", g) for i, g in enumerate(gates)] + [(f"road{i + 1}", r) for i, r in enumerate(roads)],
               os.path.join(OUTDIR, "home_parts_sheet.png"), 3, 480)
+    if "between".startswith(only) or only == "":
+        out(draw_between(), "bg/between.png")
     if "area".startswith(only[:4]) or only == "":
         imgs = []
         for i, f in enumerate(AREAS, 1):

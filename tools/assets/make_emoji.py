@@ -64,6 +64,7 @@ PEOPLE = [
     ("boy", "👦"), ("grandma", "👵"), ("grandpa", "👴"), ("child", "🧒"),
     ("family", None), ("keeper", "👷"), ("boss", "🤵"), ("scared", "😱"),
     ("happy", "😄"), ("cry", "😭"), ("think", "🤔"), ("wow", "😲"),
+    ("boss-sigh", None),
 ]
 
 DECOR = [
@@ -139,6 +140,34 @@ def compose_family(font):
     put(girl, 0.78, 112, 250)
     put(boy, 0.78, 190, 250)
     return img
+
+
+def compose_boss_sigh(font):
+    """The director sighing: the font's 🤵 with its smile painted over by
+    closed, worried eyes and a small round mouth breathing out a puff (💨)."""
+    boss = render_glyph(font, "🤵")
+    k = 4  # draw the new features at 4x for smooth edges
+    big = boss.resize((boss.width * k, boss.height * k), Image.LANCZOS)
+    d = ImageDraw.Draw(big)
+    skin = boss.getpixel((52, 54))[:3] + (255,)
+    ink = (92, 60, 40, 255)
+    # clear the eyes and the smile
+    d.ellipse((28 * k, 37 * k, 76 * k, 79 * k), fill=skin)
+    # closed eyes, curved down, and brows raised in the middle
+    for cx in (41, 63):
+        d.arc(((cx - 7) * k, 40 * k, (cx + 7) * k, 52 * k), 20, 160, fill=ink, width=int(2.6 * k))
+    d.line((34 * k, 38 * k, 45 * k, 34 * k), fill=ink, width=int(2.4 * k))
+    d.line((70 * k, 38 * k, 59 * k, 34 * k), fill=ink, width=int(2.4 * k))
+    # a small round mouth breathing out
+    d.ellipse((47 * k, 58 * k, 56 * k, 67 * k), fill=(150, 70, 60, 255))
+    boss = big.resize(boss.size, Image.LANCZOS)
+    puff = render_glyph(font, "💨")
+    puff = puff.convert("RGBa").resize((46, 42), Image.LANCZOS).convert("RGBA")
+    # the puff streams out to the left (the way the picture faces), beside the mouth
+    out = Image.new("RGBA", (boss.width + 40, boss.height), (0, 0, 0, 0))
+    out.alpha_composite(boss, (40, 0))
+    out.alpha_composite(puff.transpose(Image.FLIP_LEFT_RIGHT), (0, 44))
+    return out
 
 
 def quantize(img):
@@ -262,7 +291,8 @@ def main():
     made = []
     for group in (ANIMALS, PEOPLE, DECOR):
         for name, text in group:
-            glyph = compose_family(font) if text is None else render_glyph(font, text)
+            composers = {"family": compose_family, "boss-sigh": compose_boss_sigh}
+            glyph = composers[name](font) if text is None else render_glyph(font, text)
             if FACING.get(name, ("", False))[1]:
                 glyph = glyph.transpose(Image.FLIP_LEFT_RIGHT)
             sprite = fit_square(glyph)

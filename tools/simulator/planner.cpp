@@ -1,5 +1,6 @@
 #include "tools/simulator/planner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -15,7 +16,6 @@ namespace zoo::sim {
 namespace {
 
 constexpr int kLastTier = 5;
-constexpr double kPriceGrowth = 1.1;
 constexpr double kForever = std::numeric_limits<double>::infinity();
 
 // The base grown once per level, multiplied one level at a time as the page does it.
@@ -28,7 +28,7 @@ double grownRate(const AreaInfo& info, int level) {
 // The price the level-up window would ask after `level`, had every level been bought.
 double progressionPrice(const AreaInfo& info, int level) {
   double p = info.levelPrice;
-  for (int l = 1; l < level && std::isfinite(p); ++l) p = roundHalfUp(p * kPriceGrowth);
+  for (int l = 1; l < level && std::isfinite(p); ++l) p = roundHalfUp(p * levelPriceGrowth());
   return p;
 }
 
@@ -84,7 +84,7 @@ void AreaModel::apply(const Step& s) {
       ++level;
       levelRate *= info->factor;
       c = levelRate;
-      levelPrice = roundHalfUp(levelPrice * kPriceGrowth);
+      levelPrice = roundHalfUp(levelPrice * levelPriceGrowth());
       break;
   }
 }
@@ -115,6 +115,22 @@ AreaModel readArea(const GameScreen& game, int area) {
 std::array<AreaModel, 15> readAreas(const GameScreen& game) {
   std::array<AreaModel, 15> a{};
   for (int n = 1; n <= kAreas; ++n) a[static_cast<size_t>(n - 1)] = readArea(game, n);
+  return a;
+}
+
+std::array<AreaModel, 15> freshAreas() {
+  std::array<AreaModel, 15> a{};
+  for (int n = 1; n <= kAreas; ++n) {
+    const AreaInfo& info = areaInfo(n);
+    AreaModel& m = a[static_cast<size_t>(n - 1)];
+    m.info = &info;
+    m.locked = !info.openAtStart;
+    m.level = info.openAtStart ? 1 : 0;
+    m.tier = info.openAtStart ? 1 : 0;
+    m.levelRate = grownRate(info, m.level);
+    m.c = info.openAtStart ? info.base : m.levelRate;
+    m.levelPrice = info.levelPrice;
+  }
   return a;
 }
 
@@ -159,10 +175,15 @@ double paybackSeconds(const Bundle& b, double coins, double rate, const Income& 
   return saving + b.cost / (income.coinsPerVisitorRate * b.gain);
 }
 
-void Planner::replan(const GameScreen& game) {
-  const auto areas = readAreas(game);
+void Planner::replan(const GameScreen& game) { replan(readAreas(game)); }
+
+void Planner::replan(const std::array<AreaModel, 15>& areas) {
+  for (auto& r : runs_) r.clear();
+  replanArea(areas, 0);
+}
+
+void Planner::replanArea(const std::array<AreaModel, 15>& areas, int area) {
   offers_ = offers(areas);
-  runs_.clear();
   target_ = Bundle{};
   if (rule_ == Rule::Cheapest) {
     bool any = false;
@@ -174,26 +195,50 @@ void Planner::replan(const GameScreen& game) {
     }
     return;
   }
-  for (const AreaModel& m : areas) {
-    const auto runs = areaRuns(m);
-    runs_.insert(runs_.end(), runs.begin(), runs.end());
-  }
+  for (size_t i = 0; i < areas.size(); ++i)
+    if (area == 0 || static_cast<int>(i) + 1 == area) runs_[i] = areaRuns(areas[i]);
   if (rule_ == Rule::Ratio) {
-    for (const Bundle& b : runs_)
-      if (b.ratio() > target_.ratio()) target_ = b;
+    for (const auto& runs : runs_)
+      for (const Bundle& b : runs)
+        if (b.ratio() > target_.ratio()) target_ = b;
   }
 }
 
 void Planner::retarget(double coins, double rate, const Income& income) {
   if (rule_ != Rule::Greedy) return;
   double best = kForever;
-  for (const Bundle& b : runs_) {
-    const double t = paybackSeconds(b, coins, rate, income);
-    if (t < best) {
-      best = t;
-      target_ = b;
+  for (const auto& runs : runs_) {
+    for (const Bundle& b : runs) {
+      const double t = paybackSeconds(b, coins, rate, income);
+      if (t < best) {
+        best = t;
+        target_ = b;
+      }
     }
   }
+}
+
+std::vector<Bundle> Planner::bestTargets(double coins, double rate, const Income& income, size_t k) const {
+  std::vector<std::pair<double, const Bundle*>> ranked;
+  for (const auto& runs : runs_)
+    for (const Bundle& b : runs) ranked.emplace_back(paybackSeconds(b, coins, rate, income), &b);
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Bundle> out;
+  for (const auto& [t, b] : ranked) {
+    if (out.size() >= k || !std::isfinite(t)) break;
+    bool same = false;
+    for (const Bundle& o : out)
+      same = same || (o.first.area == b->first.area && o.first.kind == b->first.kind);
+    if (!same) out.push_back(*b);
+  }
+  return out;
+}
+
+double Planner::nextPriceAbove(double coins) const {
+  double next = target_.steps > 0 && target_.first.price > coins ? target_.first.price : kForever;
+  for (const Step& o : offers_)
+    if (o.price > coins && o.price < next) next = o.price;
+  return next;
 }
 
 Choice Planner::choose(double coins, double rate, const Income& income) const {

@@ -47,6 +47,9 @@ struct AreaModel {
 // the level-up window will when it opens).
 AreaModel readArea(const GameScreen& game, int area);
 std::array<AreaModel, 15> readAreas(const GameScreen& game);
+// The areas of a fresh zoo under the balance in force, as readAreas would see them at the
+// start: areas 1-5 at level 1 on their bare base, tier 1; areas 6-15 locked.
+std::array<AreaModel, 15> freshAreas();
 
 // Every single purchase offered now (a tier step only once its level condition holds).
 std::vector<Step> offers(const std::array<AreaModel, 15>& areas);
@@ -101,16 +104,28 @@ class Planner {
 
   // Reads the areas again (after a purchase, or when the state may have changed).
   void replan(const GameScreen& game);
+  // The same from a picture of the areas (the paper game of search.cpp).
+  void replan(const std::array<AreaModel, 15>& areas);
+  // After a purchase in one area only: its runs again, the others' kept.
+  void replanArea(const std::array<AreaModel, 15>& areas, int area);
   // Picks the target for the current coins and rate (Greedy: the wait depends on them).
   void retarget(double coins, double rate, const Income& income);
   // The choice for the current coins and rate; cheap, for every frame.
   Choice choose(double coins, double rate, const Income& income) const;
   const Bundle& target() const { return target_; }
+  // Greedy's best `k` targets for the current coins and rate, soonest payback first, one per
+  // first purchase (the search's alternatives to greedy's own pick).
+  std::vector<Bundle> bestTargets(double coins, double rate, const Income& income, size_t k) const;
+  // The lowest price of a purchase offered (or of the target's next) above `coins`: until the
+  // coins reach it, choose() buys nothing it did not buy at fewer coins.
+  double nextPriceAbove(double coins) const;
+  // Saves for this target from now on (the search, committing to an alternative).
+  void setTarget(const Bundle& b) { target_ = b; }
 
  private:
   Rule rule_;
   Bundle target_;
-  std::vector<Bundle> runs_;  // every area's runs
+  std::array<std::vector<Bundle>, 15> runs_;  // every area's runs
   std::vector<Step> offers_;
 };
 

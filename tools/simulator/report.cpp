@@ -40,6 +40,19 @@ std::string describeEnd(const SimResult& r) {
          percentOfGoal(r.last.visitors) + " of the goal)";
 }
 
+// With several variants, each row starts with its variant, quoted (a label has commas).
+bool anyVariant(const std::vector<SimResult>& rs) {
+  for (const SimResult& r : rs)
+    if (!r.variant.empty()) return true;
+  return false;
+}
+
+std::string variantCell(const SimResult& r) {
+  std::string q = "\"";
+  for (char ch : r.variant) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+  return q + "\",";
+}
+
 }  // namespace
 
 std::string dayClock(double t) {
@@ -132,9 +145,11 @@ void printComparison(std::ostream& out, const std::vector<SimResult>& rs) {
 bool writeSamplesCsv(const std::string& path, const std::vector<SimResult>& rs) {
   std::ofstream f(path);
   if (!f) return false;
-  f << "strategy,seconds,day,visitors,rate,coins,levels,tiers,animals,videos\n";
+  const bool variants = anyVariant(rs);
+  f << (variants ? "variant," : "") << "strategy,seconds,day,visitors,rate,coins,levels,tiers,animals,videos\n";
   for (const SimResult& r : rs) {
     for (const Sample& s : r.samples) {
+      if (variants) f << variantCell(r);
       f << strategyName(r.options.strategy) << ',' << fixed(s.t, 3) << ',' << fixed(s.t / 86'400.0, 5) << ','
         << numberText(s.visitors) << ',' << numberText(s.rate) << ',' << numberText(s.coins) << ',' << s.levels << ','
         << s.tiers << ',' << s.animals << ',' << s.videos << '\n';
@@ -146,9 +161,11 @@ bool writeSamplesCsv(const std::string& path, const std::vector<SimResult>& rs) 
 bool writePurchasesCsv(const std::string& path, const std::vector<SimResult>& rs) {
   std::ofstream f(path);
   if (!f) return false;
-  f << "strategy,seconds,kind,area,price,filler\n";
+  const bool variants = anyVariant(rs);
+  f << (variants ? "variant," : "") << "strategy,seconds,kind,area,price,filler\n";
   for (const SimResult& r : rs) {
     for (const Purchase& p : r.purchases) {
+      if (variants) f << variantCell(r);
       f << strategyName(r.options.strategy) << ',' << fixed(p.t, 3) << ',' << stepName(p.kind) << ',' << p.area << ','
         << numberText(p.price) << ',' << (p.filler ? 1 : 0) << '\n';
     }

@@ -66,6 +66,7 @@ struct Purchase {
 
 struct SimResult {
   SimOptions options;
+  std::string variant;  // the balance or settings tried, as "levelGrowth=1.15"; "" for the one run
   std::vector<Sample> samples;
   std::vector<Purchase> purchases;
   std::array<int, 15> levels{};   // levels bought, by area

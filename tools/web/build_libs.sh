@@ -11,7 +11,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cache=${ZOO_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sevenday-zoo-web}
-jobs=${ZOO_WEB_JOBS:-2}
+jobs=${ZOO_WEB_JOBS:-$(nproc)}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 export EMCC_SKIP_SANITY_CHECK=1
 
@@ -86,7 +86,11 @@ APT_CONFIG="$apt/apt.conf" apt-get update -qq >"$work/apt-update.log" 2>&1 ||
 srcdir() { find "$work/src" -mindepth 1 -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
 
 # --- The builds ---------------------------------------------------------------------------
-common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix"
+# Built for size (-Oz): the page downloads every byte, and these libraries' hot paths (the
+# renderer's batching, FreeType's rasteriser for texts that are then cached, the MP3 decoder)
+# cost little per frame either way (docs/web.md has the figures).
+common=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-Oz -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-Oz -DNDEBUG"
+  -DCMAKE_INSTALL_PREFIX="$prefix"
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix"
   -DBUILD_SHARED_LIBS=OFF)
 build() {  # name source-dir cmake-options...
@@ -105,9 +109,12 @@ build() {  # name source-dir cmake-options...
   say "$name: done in $(($(date +%s) - t0)) s"
 }
 
-# SDL2: static, no threads (the game runs on the page's main thread).
+# SDL2: static, no threads (the game runs on the page's main thread), and without what the
+# game never starts (joysticks and their controller database, haptics, sensors, power,
+# locales, URLs), which only made the download bigger.
 build sdl2 "$(srcdir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-  -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+  -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
+  -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
 # FreeType without its optional compressors and shapers (the game's font is a plain OpenType file).
 build freetype "$(srcdir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
