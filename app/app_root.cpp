@@ -14,6 +14,8 @@
 
 namespace zoo {
 
+std::string gameTitle() { return currentLanguage() == Lang::Zh ? settings::kAppTitle : tx(T::AppTitle); }
+
 AppRoot::AppRoot(Runtime& rt) : Clip("root", kGameOver), rt_(rt) {
   setLabel(kInit, "init");
   setLabel(kOpening, "opening");
@@ -66,10 +68,28 @@ void AppRoot::startUp() {
   stop();
   appid1 = rt_.app.applicationId();
   so = SaveRecord(rt_.stores.open(appid1));
+  chooseLanguage();
   gotoAndStop("init");
   const double stamp = so.readReal("videocdtime");
   if (std::isnan(stamp) || stamp == 0) so.writeReal("videocdtime", rt_.clock.wallMs());
   so.flush();
+}
+
+void AppRoot::chooseLanguage() {
+  Lang lang = Lang::Zh;
+  if (!parseLanguage(rt_.app.requestedLanguage(), lang)) {
+    if (so.has(kLanguageKey)) {
+      lang = so.readInt(kLanguageKey) == kLanguageEn ? Lang::En : Lang::Zh;
+    } else if (!parseLanguage(rt_.app.systemLanguage(), lang)) {
+      lang = Lang::Zh;
+    }
+  }
+  useLanguage(lang);
+}
+
+void AppRoot::useLanguage(Lang lang) {
+  setLanguage(lang);
+  rt_.app.setTitle(gameTitle());
 }
 
 void AppRoot::serviceStartUp() {
@@ -86,7 +106,7 @@ void AppRoot::serviceStartUp() {
   ads.callback1 = [](const std::string&) {};
   ads.InitADSDK(settings::kAdAppId);
   ads.InitBannerListener(settings::kAdBannerId);
-  ads.ShowSplashAD(settings::kAdSplashId, settings::kAppTitle);
+  ads.ShowSplashAD(settings::kAdSplashId, gameTitle());
   ads.LoadVideoAD(settings::kAdVideoId);
   rt_.stage.keyDown.attach(*this, "func", [this](KeyEvent& ev) { func(ev); });
   keys_ = std::make_unique<KeyControls>(rt_, *this);

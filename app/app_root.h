@@ -9,11 +9,15 @@
 
 #include "engine/clip.h"
 #include "engine/runtime.h"
+#include "kit/texts.h"
 #include "save/save_record.h"
 
 namespace zoo {
 
 class InfoPanel;
+
+// The game's title in the current language (Chinese: the build's own title).
+std::string gameTitle();
 class KeyControls;
 
 class AppRoot : public Clip {
@@ -32,12 +36,17 @@ class AppRoot : public Clip {
   Runtime& runtime() const { return rt_; }
   // The screen of the current state (nullptr in the first state).
   DisplayObject* screen() const;
+  // Makes lang the game's language from now on, the window's title too (the screens on show
+  // keep their words until they are made anew).
+  void useLanguage(Lang lang);
 
  protected:
   void onEnterState(int state) override;
 
  private:
   void startUp();
+  // The language of this run: the command line's, else the player's kept choice, else the system's.
+  void chooseLanguage();
   void serviceStartUp();
   void func(KeyEvent& ev);
 

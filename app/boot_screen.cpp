@@ -4,6 +4,7 @@
 
 #include "app/app_root.h"
 #include "build_settings.h"
+#include "kit/texts.h"
 #include "kit/ui.h"
 #include "save/save_record.h"
 
@@ -18,11 +19,11 @@ void BootScreen::buildLooks() {
   sign->x = 60;
   sign->y = 150;
   addChild(std::move(sign));
-  auto title = ui::makeText("title", settings::kAppTitle, 60, 165, 520, 100, 76, ui::kWoodDark);
+  auto title = ui::makeText("title", gameTitle(), 60, 165, 520, 100, 76, ui::kWoodDark);
   title->outline = 0xffffffff;
   title->outlineWidth = 3;
   title_ = &addChild(std::move(title));
-  addChild(ui::makeText("subtitle", "七天，一百亿游客！", 60, 255, 520, 50, 32, ui::kAccentDark));
+  addChild(ui::makeText("subtitle", tx(T::BootSubtitle), 60, 255, 520, 50, 32, ui::kAccentDark));
   hippo_ = &addChild(ui::makePicture("emoji/hippo", 320, 600, 200, 200, "hippo"));
   addChild(ui::makePicture("emoji/lion", 150, 680, 120, 120));
   addChild(ui::makePicture("emoji/panda", 490, 680, 120, 120));

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "kit/number_text.h"
+#include "kit/texts.h"
 #include "save/save_keys.h"
 
 namespace zoo {
 
 namespace {
-constexpr const char* kPeopleUnit = "人";
+constexpr T kPeopleCount = T::FinalCount;
 
 double wholeVisitors(double savedGest) {
   if (!std::isfinite(savedGest)) return 0;
@@ -16,7 +17,7 @@ double wholeVisitors(double savedGest) {
 }
 }  // namespace
 
-std::string finalCountText(double savedGest) { return numberText(wholeVisitors(savedGest)) + kPeopleUnit; }
+std::string finalCountText(double savedGest) { return txf(kPeopleCount, numberText(wholeVisitors(savedGest))); }
 
 GameOverScreen::GameOverScreen(Runtime& rt, AppRoot& root)
     : StoryScreen(rt, root, "gameover", StoryKind::GameOver, "init") {

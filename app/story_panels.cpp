@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/stage.h"
+#include "kit/texts.h"
 #include "kit/ui.h"
 
 namespace zoo {
@@ -24,7 +25,7 @@ constexpr double kPlateShadowDrop = 5;
 
 constexpr bool kMirror = true;
 
-constexpr std::string_view kHintNext = "点击继续";
+constexpr T kHintNext = T::HintNext;
 
 // The great scene plate behind the final count (the count itself is the screen's gestText).
 constexpr double kCountX = 40, kCountY = 300, kCountW = 560, kCountH = 130, kCountSize = 76;
@@ -33,27 +34,27 @@ constexpr double kCountX = 40, kCountY = 300, kCountW = 560, kCountH = 130, kCou
 const std::vector<StoryPanel> kOpening = {
     {"bg/story1",
      {{"emoji/keeper", 320, 578, 200}, {"emoji/sparkles", 470, 500, 70}, {"emoji/hippo", 120, 610, 110, kMirror}},
-     {{"七日动物园", 210, 414, 220, 48, 34, ui::kAccentDark}},
+     {{T::AppTitle, 210, 414, 220, 48, 34, ui::kAccentDark}},
      {},
-     "欢迎来到七日动物园！\n从今天起，你就是这里的\n新饲养员。"},
+     T::Opening1},
     {"bg/story5",
      {{"emoji/hippo", 320, 590, 100}, {"emoji/keeper", 530, 590, 150}, {"emoji/think", 600, 470, 70}},
      {},
      {},
-     "可是园里冷冷清清，\n几乎看不到游客，\n动物也只剩下几只。"},
+     T::Opening2},
     {"bg/story2",
      {{"emoji/boss", 320, 500, 200}, {"emoji/keeper", 530, 570, 160}},
      {},
      {},
-     "这天，园长把你\n叫进了办公室。"},
+     T::Opening3},
     {"bg/story2",
      {{"emoji/boss-sigh", 300, 470, 250, kMirror}},
-     {{"要关门了……", 296, 150, 230, 70, 32, ui::kInk, ui::kPanel}},  // clear of the wall clock
+     {{T::Opening4Bubble, 296, 150, 230, 70, 32, ui::kInk, ui::kPanel}},  // clear of the wall clock
      {},
-     "园长叹了口气：\n“再没有游客，\n动物园就要关门了。”"},
+     T::Opening4},
     {"bg/story6",
      {{"emoji/boss", 560, 590, 140}},
-     {{"目标：100亿游客", 110, 184, 420, 60, 40, ui::kWhite, 0, 0xd9583cff},
+     {{T::Opening5Goal, 110, 184, 420, 60, 40, ui::kWhite, 0, 0xd9583cff},
       {"1", 128, 330, 84, 84, 48, ui::kWoodDark},
       {"2", 228, 330, 84, 84, 48, ui::kWoodDark},
       {"3", 328, 330, 84, 84, 48, ui::kWoodDark},
@@ -62,17 +63,17 @@ const std::vector<StoryPanel> kOpening = {
       {"6", 278, 480, 84, 84, 48, ui::kWoodDark},
       {"7", 378, 480, 84, 84, 48, ui::kWoodDark}},
      {},
-     "“给你七天时间，\n带来一百亿名游客，\n动物园就能留下来！”"},
+     T::Opening5},
     {"bg/story2",
      {{"emoji/keeper", 320, 470, 250}, {"emoji/exclaim", 480, 310, 100}, {"emoji/sparkles", 450, 190, 80}},
-     {{"100亿？！", 150, 250, 250, 70, 40, ui::kAccentDark, ui::kPanel}},
+     {{T::Opening6Bubble, 150, 250, 250, 70, 40, ui::kAccentDark, ui::kPanel}},
      {},
-     "一百亿？！\n……好，交给我吧！"},
+     T::Opening6},
     {"bg/area01",
      {{"emoji/hippo", 340, 430, 240}, {"emoji/keeper", 120, 540, 150, kMirror}, {"emoji/heart", 470, 270, 70}},
-     {{"河马池塘", 200, 120, 240, 64, 36, ui::kWhite, ui::kWood}},
+     {{T::Area1, 200, 120, 240, 64, 36, ui::kWhite, ui::kWood}},
      {},
-     "先去认识伙伴们吧！\n这是河马，池塘的主人。"},
+     T::Opening7},
     {"bg/area02",
      {{"emoji/peacock", 170, 300, 180},
       {"emoji/kangaroo", 470, 300, 170},
@@ -80,7 +81,7 @@ const std::vector<StoryPanel> kOpening = {
       {"emoji/tiger", 470, 540, 180}},
      {},
      {},
-     "孔雀、袋鼠、犀牛和老虎\n也在等你照顾。\n开园时就有这五个展区。"},
+     T::Opening8},
     {"bg/area09",
      {{"emoji/lock", 320, 150, 110},
       {"animals/redpanda", 80, 320, 100},
@@ -95,92 +96,92 @@ const std::vector<StoryPanel> kOpening = {
       {"animals/bear", 560, 500, 100}},
      {},
      {},
-     "还有十个展区空着，\n请来第一只动物就能开放。\n全园一共十五个展区！"},
+     T::Opening9},
     {"bg/home",
      {{"people/family", 200, 520, 200, kMirror},
       {"people/girl", 420, 560, 200},
       {"people/grandpa", 545, 535, 200},
       {"emoji/ticket", 470, 300, 100}},
-     {{"每秒都有人来！", 140, 150, 360, 64, 34, ui::kWoodDark, ui::kPanel}},
+     {{T::Opening10Sign, 140, 150, 360, 64, 34, ui::kWoodDark, ui::kPanel}},
      {},
-     "每个展区每秒都会吸引游客，\n动物越受欢迎，\n来的人就越多。"},
+     T::Opening10},
     {"bg/area04",
      {{"people/family", 150, 450, 170, kMirror}, {"emoji/coin", 430, 400, 130}, {"emoji/money", 530, 560, 110},
       {"emoji/coin", 360, 570, 80}},
-     {{"每人 +50金币", 250, 200, 360, 80, 44, ui::kWhite, ui::kAccent}},
+     {{T::Opening11Sign, 250, 200, 360, 80, 44, ui::kWhite, ui::kAccent}},
      {},
-     "每位游客会带来50金币。\n用金币升级展区、追加动物，\n游客就会越来越多！"},
+     T::Opening11},
     {"bg/story1",
      {{"emoji/keeper", 320, 578, 200},
       {"emoji/hippo", 120, 620, 120, kMirror},
       {"emoji/tiger", 520, 620, 120},
       {"emoji/flag", 450, 380, 90},
       {"emoji/sparkles", 190, 380, 80}},
-     {{"七日动物园", 210, 414, 220, 48, 34, ui::kAccentDark}},
+     {{T::AppTitle, 210, 414, 220, 48, 34, ui::kAccentDark}},
      {},
-     "七天，一百亿游客。\n出发吧，饲养员！"},
+     T::Opening12},
     {"bg/home",
      {{"emoji/keeper", 320, 560, 170}, {"emoji/sparkles", 450, 450, 70}},
      {},
      {},
-     "动物园开门啦！"},
+     T::Opening13},
 };
 
 // ---- The help pages: what the numbers mean and what the buttons do. ----
 const std::vector<StoryPanel> kHelp = {
     {"bg/area01",
      {{"emoji/hippo", 190, 380, 190, kMirror}, {"people/family", 470, 390, 150}, {"emoji/coin", 160, 590, 80}},
-     {{"每秒 +10人", 110, 160, 420, 80, 54, ui::kWhite, 0, 0x2b4a1cff},
-      {"10人 × 50 = 500金币", 210, 556, 400, 70, 34, ui::kWhite, ui::kAccent}},
+     {{T::Help1Rate, 110, 160, 420, 80, 54, ui::kWhite, 0, 0x2b4a1cff},
+      {T::Help1Sum, 210, 556, 400, 70, 34, ui::kWhite, ui::kAccent}},
      {},
-     "每个展区每秒都会吸引游客，\n每来一位游客，\n就得到50金币。"},
+     T::Help1},
     {"bg/area02",
      {{"emoji/peacock", 320, 260, 190}},
-     {{"提升集客力", 190, 90, 260, 56, 32, ui::kWoodDark, ui::kPanel},
-      {"价格 +10%", 210, 560, 220, 56, 32, ui::kWoodDark, ui::kPanel}},
-     {{"升级 ▲", "emoji/person", 170, 420, 300, 100, ui::kAccent, 38}},
-     "点“升级”提升展区的集客力：\n每升一级，游客更多，\n价格也会随之上涨。"},
+     {{T::Help2Title, 190, 90, 260, 56, 32, ui::kWoodDark, ui::kPanel},
+      {T::Help2Price, 210, 560, 220, 56, 32, ui::kWoodDark, ui::kPanel}},
+     {{T::LevelUpButton, "emoji/person", 170, 420, 300, 100, ui::kAccent, 38}},
+     T::Help2},
     {"bg/area03",
      {{"emoji/kangaroo", 540, 490, 130}, {"emoji/star", 110, 490, 80}},
-     {{"10级  ×2", 50, 130, 260, 84, 40, ui::kWoodDark, ui::kPanel},
-      {"20级  ×10", 330, 130, 260, 84, 40, ui::kWoodDark, ui::kPanel},
-      {"100级  ×20", 50, 240, 260, 84, 40, ui::kWoodDark, ui::kPanel},
-      {"200级  ×100", 330, 240, 260, 84, 40, ui::kWoodDark, ui::kPanel}},
-     {{"倍率 ▲", "emoji/star", 170, 440, 300, 100, ui::kGreenButton, 38}},
-     "集客力到10、20、100、200级，\n就能点“倍率”升阶：\n游客×2、×10、×20、×100！"},
+     {{T::Help3Level10, 50, 130, 260, 84, 40, ui::kWoodDark, ui::kPanel},
+      {T::Help3Level20, 330, 130, 260, 84, 40, ui::kWoodDark, ui::kPanel},
+      {T::Help3Level100, 50, 240, 260, 84, 40, ui::kWoodDark, ui::kPanel},
+      {T::Help3Level200, 330, 240, 260, 84, 40, ui::kWoodDark, ui::kPanel}},
+     {{T::Help3Button, "emoji/star", 170, 440, 300, 100, ui::kGreenButton, 38}},
+     T::Help3},
     {"bg/area06",
      {{"emoji/lock", 320, 200, 140}, {"animals/redpanda", 470, 250, 110}},
      {{"1 / 16", 200, 575, 240, 50, 32, ui::kWhite, 0, kOutlineDark}},
-     {{"追加动物", "emoji/paw", 145, 360, 350, 110, ui::kAccent, 46},
+     {{T::Help4Button, "emoji/paw", 145, 360, 350, 110, ui::kAccent, 46},
       {"◀", "", 40, 560, 110, 66, ui::kBlueButton, 36},
       {"▶", "", 490, 560, 110, 66, ui::kBlueButton, 36}},
-     "上锁的展区点“追加动物”开放。\n左右滑动或点箭头，\n在16个页面间切换。"},
+     T::Help4},
     {"bg/story3",
      {{"emoji/hourglass", 130, 200, 120}, {"emoji/speaker", 110, 590, 70}, {"emoji/question", 370, 590, 70}},
-     {{"离开时 ×1/30", 210, 160, 360, 76, 40, ui::kWhite, 0, kOutlineDark},
-      {"静音", 160, 564, 140, 52, 30, ui::kWhite, 0, kOutlineDark},
-      {"再看说明", 420, 564, 180, 52, 30, ui::kWhite, 0, kOutlineDark}},
-     {{"看视频\n+50,000金币", "emoji/video", 150, 340, 340, 100, ui::kAccent, 30}},
-     "离开时游客按三十分之一继续来；\n看视频每150秒可得50,000金币。"},
+     {{T::Help5Away, 210, 160, 360, 76, 40, ui::kWhite, 0, kOutlineDark},
+      {T::Help5Mute, 160, 564, 140, 52, 30, ui::kWhite, 0, kOutlineDark},
+      {T::Help5Again, 420, 564, 180, 52, 30, ui::kWhite, 0, kOutlineDark}},
+     {{T::Help5Video, "emoji/video", 150, 340, 340, 100, ui::kAccent, 30}},
+     T::Help5},
     {"bg/home",
      {{"emoji/keeper", 320, 540, 180}, {"emoji/heart", 440, 420, 70}},
      {},
      {},
-     "祝你七天内迎来一百亿游客！"},
+     T::Help6},
 };
 
 // ---- The ending: the goal reached, the boss overjoyed, the animals' party, play goes on. ----
 const std::vector<StoryPanel> kEnding = {
     {"bg/story4",
      {{"emoji/trophy", 320, 330, 200}, {"emoji/keeper", 140, 620, 130, kMirror}, {"people/family", 500, 620, 130}},
-     {{"100亿游客达成！", 50, 460, 540, 90, 58, ui::kAccent, 0, ui::kWhite}},
+     {{T::Ending1Sign, 50, 460, 540, 90, 58, ui::kAccent, 0, ui::kWhite}},
      {},
-     "恭喜！七天之内，\n动物园迎来了一百亿名游客！"},
+     T::Ending1},
     {"bg/story2",
      {{"emoji/boss", 320, 470, 250}, {"emoji/party", 480, 300, 110}, {"emoji/confetti", 160, 300, 110, kMirror}},
-     {{"太棒了！", 200, 130, 240, 70, 40, ui::kAccentDark, ui::kPanel}},
+     {{T::Ending2Bubble, 200, 130, 240, 70, 40, ui::kAccentDark, ui::kPanel}},
      {},
-     "园长高兴得跳了起来：\n“动物园得救了，\n谢谢你！”"},
+     T::Ending2},
     {"bg/story4",
      {{"emoji/hippo", 120, 580, 140, kMirror},
       {"animals/lion", 320, 540, 160},
@@ -191,12 +192,12 @@ const std::vector<StoryPanel> kEnding = {
       {"emoji/balloon", 100, 250, 90}},
      {},
      {},
-     "动物们开起了派对！\n游戏继续，没有期限，\n让动物园更热闹吧！"},
+     T::Ending3},
     {"bg/home",
      {{"emoji/confetti", 320, 400, 140}},
      {},
      {},
-     "游戏继续，没有期限。"},
+     T::Ending4},
 };
 
 // ---- The game over: time is up, the final count, goodbyes, and a new start. ----
@@ -205,46 +206,46 @@ const std::vector<StoryPanel> kGameOver = {
      {{"emoji/hourglass", 320, 250, 160}, {"emoji/keeper", 530, 580, 140}, {"emoji/cry", 600, 470, 60}},
      {},
      {},
-     "七天过去了……\n时间到了。"},
+     T::GameOver1},
     {"bg/story3",
      {{"people/family", 150, 570, 130, kMirror}, {"emoji/ticket", 490, 570, 100}},
-     {{"来过动物园的游客", 90, 200, 460, 64, 40, ui::kWhite, 0, kOutlineDark},
+     {{T::GameOver2Sign, 90, 200, 460, 64, 40, ui::kWhite, 0, kOutlineDark},
       {"", kCountX, kCountY, kCountW, kCountH, kCountSize, ui::kWhite, ui::kWood}},
      {},
-     "这七天里，\n一共有这么多游客\n来过动物园。"},
+     T::GameOver2},
     {"bg/story2",
      {{"emoji/boss", 320, 480, 240}, {"emoji/cry", 480, 320, 100}},
      {},
      {},
-     "园长难过地说：\n“只差一点点，\n就能留下动物园了……”"},
+     T::GameOver3},
     {"bg/story3",
      {{"emoji/hippo", 110, 590, 140, kMirror},
       {"emoji/tiger", 240, 520, 130, kMirror},
       {"animals/panda", 400, 520, 130},
       {"emoji/elephant", 530, 590, 140},
       {"emoji/heart", 320, 380, 80}},
-     {{"谢谢你！", 200, 250, 240, 70, 40, ui::kAccentDark, ui::kPanel}},
+     {{T::GameOver4Bubble, 200, 250, 240, 70, 40, ui::kAccentDark, ui::kPanel}},
      {},
-     "动物们向你挥手：\n“谢谢你，饲养员！”"},
+     T::GameOver4},
     {"bg/story1",
      {{"emoji/keeper", 320, 578, 200}, {"emoji/sparkles", 470, 500, 80}, {"emoji/hippo", 120, 620, 110, kMirror}},
-     {{"七日动物园", 210, 414, 220, 48, 34, ui::kAccentDark}},
+     {{T::AppTitle, 210, 414, 220, 48, 34, ui::kAccentDark}},
      {},
-     "但是故事还没有结束。\n新的七天，\n就从今天开始！"},
+     T::GameOver5},
     {"bg/story1",
      {{"emoji/keeper", 320, 560, 180}},
-     {{"重新开始", 170, 200, 300, 90, 52, ui::kWhite, ui::kAccent}},
+     {{T::GameOver6Sign, 170, 200, 300, 90, 52, ui::kWhite, ui::kAccent}},
      {},
-     "重新开始！"},
+     T::GameOver6},
 };
 
 // The hint on the last page a player sees: where the next tap leads.
-std::string_view leavingHint(StoryKind kind) {
+T leavingHint(StoryKind kind) {
   switch (kind) {
-    case StoryKind::Opening: return "点击开始游戏";
-    case StoryKind::Help: return "点击回到动物园";
-    case StoryKind::Ending: return "点击继续游戏";
-    case StoryKind::GameOver: return "点击重新开始";
+    case StoryKind::Opening: return T::HintStartGame;
+    case StoryKind::Help: return T::HintBackToZoo;
+    case StoryKind::Ending: return T::HintKeepPlaying;
+    case StoryKind::GameOver: return T::HintStartAgain;
   }
   return kHintNext;
 }
@@ -267,7 +268,7 @@ std::unique_ptr<DisplayObject> makeLabel(const StoryLabel& l) {
     box->addChild(std::move(plate));
   }
   if (!l.text.empty()) {
-    auto t = ui::makeText({}, std::string(l.text), l.x + 8, l.y, l.w - 16, l.h, l.size, l.color);
+    auto t = ui::makeText({}, l.text.str(), l.x + 8, l.y, l.w - 16, l.h, l.size, l.color);
     if (l.outline != 0) {
       t->outline = l.outline;
       t->outlineWidth = std::max(2.0, l.size * kOutlineShare);
@@ -278,7 +279,7 @@ std::unique_ptr<DisplayObject> makeLabel(const StoryLabel& l) {
 }
 
 std::unique_ptr<DisplayObject> makeButtonPicture(const StoryButton& b) {
-  auto button = std::make_unique<ui::PressButton>(std::string(), std::string(b.label), b.w, b.h, b.face, b.textSize,
+  auto button = std::make_unique<ui::PressButton>(std::string(), b.label.str(), b.w, b.h, b.face, b.textSize,
                                                   std::string(b.icon));
   button->x = b.x;
   button->y = b.y;
@@ -302,8 +303,8 @@ std::string storyPageText(StoryKind kind, int page) {
   return std::to_string(std::clamp(page, 1, pages)) + " / " + std::to_string(pages);
 }
 
-std::string_view storyHintText(StoryKind kind, int page) {
-  return page >= viewablePages(kind) ? leavingHint(kind) : kHintNext;
+std::string storyHintText(StoryKind kind, int page) {
+  return tx(page >= viewablePages(kind) ? leavingHint(kind) : kHintNext);
 }
 
 std::unique_ptr<DisplayObject> buildStoryPanel(StoryKind kind, int page) {
@@ -327,17 +328,18 @@ std::unique_ptr<DisplayObject> buildStoryPanel(StoryKind kind, int page) {
   card->x = kCaptionPanelX;
   card->y = kCaptionPanelY;
   root->addChild(std::move(card));
-  root->addChild(ui::makeText("caption", std::string(p.caption), kCaptionX, kCaptionY, kCaptionW, kCaptionH,
+  root->addChild(ui::makeText("caption", p.caption.str(), kCaptionX, kCaptionY, kCaptionW, kCaptionH,
                               kCaptionSize, ui::kInk));
   root->addChild(ui::makeText("pageNo", storyPageText(kind, page), kCaptionX, kFooterY, kPageNoW, kFooterH,
                               kFooterSize, kFooterInk, Align::Left));
-  root->addChild(ui::makeText("hint", std::string(storyHintText(kind, page)), kCaptionX + kCaptionW - kHintW, kFooterY,
+  root->addChild(ui::makeText("hint", storyHintText(kind, page), kCaptionX + kCaptionW - kHintW, kFooterY,
                               kHintW, kFooterH, kFooterSize, ui::kAccentDark, Align::Right));
   return root;
 }
 
 std::unique_ptr<Text> makeFinalCountText() {
-  auto t = ui::makeText("gestText", "0人", kCountX + 12, kCountY, kCountW - 24, kCountH, kCountSize, ui::kWhite);
+  auto t = ui::makeText("gestText", txf(T::FinalCount, "0"), kCountX + 12, kCountY, kCountW - 24, kCountH, kCountSize,
+                        ui::kWhite);
   t->outline = ui::kWoodDark;
   t->outlineWidth = 4;
   return t;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "kit/texts.h"
 
 namespace zoo {
 
@@ -25,7 +26,7 @@ struct StoryFigure {
 // A text of the scene (a sign, a number, a speech bubble): a box of w x h at (x, y), top-left,
 // on a rounded plate of colour plate (0: none) and with an outline of colour outline (0: none).
 struct StoryLabel {
-  std::string_view text;
+  Words text;
   double x, y, w, h, size;
   Color color;
   Color plate = 0;
@@ -34,7 +35,7 @@ struct StoryLabel {
 
 // A picture of one of the game's own buttons (the real button look), top-left at (x, y).
 struct StoryButton {
-  std::string_view label;
+  Words label;
   std::string_view icon;  // emoji picture left of the label, or empty
   double x, y, w, h;
   Color face;
@@ -46,7 +47,7 @@ struct StoryPanel {
   std::vector<StoryFigure> figures;
   std::vector<StoryLabel> labels;
   std::vector<StoryButton> buttons;
-  std::string_view caption;  // one to three short lines, split at '\n'
+  Words caption;  // one to three short lines, split at '\n'
 };
 
 enum class StoryKind { Opening, Help, Ending, GameOver };
@@ -63,7 +64,7 @@ std::string storyPageText(StoryKind kind, int page);
 
 // The tap hint of a panel: "点击继续", and on the last page a player sees, where the next tap
 // leads.
-std::string_view storyHintText(StoryKind kind, int page);
+std::string storyHintText(StoryKind kind, int page);
 
 // The large read-out of the final visitor count on the game-over screen's second panel.
 std::unique_ptr<Text> makeFinalCountText();

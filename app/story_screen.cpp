@@ -52,6 +52,7 @@ void StoryScreen::leave() {
 
 void StoryScreen::MouseUp() {
   ui::playClickSound(rt_);
+  if (takesRelease()) return;
   gotoAndStop(currentState() + 1);
 }
 

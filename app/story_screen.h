@@ -40,6 +40,8 @@ class StoryScreen : public Clip {
   virtual void onPanel(int /*state*/) {}
   // A screen's own closing work on the last state, before its handlers are let go.
   virtual void closingWork() {}
+  // A release the screen takes for itself (a button of its own): true keeps the page.
+  virtual bool takesRelease() { return false; }
 
   Runtime& rt_;
 

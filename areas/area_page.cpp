@@ -11,6 +11,7 @@
 #include "areas/tier_window.h"
 #include "game/game_screen.h"
 #include "kit/number_text.h"
+#include "kit/texts.h"
 #include "kit/ui.h"
 #include "save/save_keys.h"
 
@@ -22,15 +23,7 @@ constexpr int kTiers = 5;
 constexpr int kSecondLook = 2;  // the state of an animal's zm that shows its upgraded look
 constexpr double kAnimalStartX = 300;
 constexpr double kAnimalStartY = 460;
-constexpr const char* kRateUnit = "人/秒";
-// Our own captions use the words of the windows they open: 集客力 is sold by 升级, a tier
-// (等级) by the tier button, and a locked area's first animal by 动物追加.
-constexpr const char* kLevupCaption = "升级 ▲";
-constexpr const char* kBerupCaption = "等级 ▲";
-constexpr const char* kTuikaCaption = "动物追加";
-constexpr const char* kTuikaHint = "买下第一只动物，开放这片园区！";
-constexpr const char* kLevelWord = "集客力";
-constexpr const char* kCoinUnit = "金币";
+constexpr T kRateText = T::VisitorsPerSecond;
 constexpr const char* kAffordMark = "!";
 constexpr const char* kFrameKey = "displayListDepthOrder";
 constexpr const char* kLevupKey = "levupBtnClick";
@@ -194,7 +187,7 @@ void AreaPage::buildLooks() {
   sign->y = kSignY;
   sign->addChild(ui::makePanel(kSignW, kSignH, ui::kWood, 18));
   sign->addChild(ui::makePicture(info.emoji, 34, kSignH / 2, 44, 44));
-  auto name = ui::makeText("nameTextField", info.name, 60, 0, kSignW - 70, kSignH, 30, ui::kWhite);
+  auto name = ui::makeText("nameTextField", tx(info.name), 60, 0, kSignW - 70, kSignH, 30, ui::kWhite);
   name->outline = ui::kWoodDark;
   name->outlineWidth = 3;
   sign->addChild(std::move(name));
@@ -218,11 +211,12 @@ void AreaPage::buildLooks() {
   crowd->setHitArea(Rect{});
   kyaku = &add(std::move(crowd));
 
-  auto lev = std::make_unique<ui::PressButton>("levupBtn", kLevupCaption, kButtonW, kButtonH, ui::kAccent, 38, "emoji/person");
+  auto lev = std::make_unique<ui::PressButton>("levupBtn", tx(T::LevelUpButton), kButtonW, kButtonH, ui::kAccent, 38,
+                                               "emoji/person");
   lev->x = kLevupX;
   lev->y = kButtonY;
   levupBtn = &add(std::move(lev));
-  auto ber = std::make_unique<ui::PressButton>("berupBtn", kBerupCaption, kButtonW, kButtonH, ui::kGreenButton, 38,
+  auto ber = std::make_unique<ui::PressButton>("berupBtn", tx(T::TierButton), kButtonW, kButtonH, ui::kGreenButton, 38,
                                                "emoji/star");
   ber->x = kBerupX;
   ber->y = kButtonY;
@@ -230,14 +224,15 @@ void AreaPage::buildLooks() {
 
   if (!info.openAtStart) {
     // The locked area: a big invitation to buy its first animal, with a hint below it.
-    auto tuika = std::make_unique<ui::PressButton>("tuikaBtn", kTuikaCaption, kTuikaW, kTuikaH, ui::kAccent, 46,
+    auto tuika = std::make_unique<ui::PressButton>("tuikaBtn", tx(T::AddAnimalButton), kTuikaW, kTuikaH, ui::kAccent,
+                                                   46,
                                                    "emoji/paw");
     tuika->x = kTuikaX;
     tuika->y = kTuikaY;
     auto lock = ui::makePicture("emoji/lock", kTuikaW / 2, -260, 150, 150, "lock");
     lock->alpha = 0.9;
     tuika->addChild(std::move(lock));
-    auto hint = ui::makeText("hint", kTuikaHint, -60, kTuikaH + 18, kTuikaW + 120, 44, 28,
+    auto hint = ui::makeText("hint", tx(T::AddAnimalHint), -60, kTuikaH + 18, kTuikaW + 120, 44, 28,
                              ui::kWhite);
     hint->outline = 0x00000088;
     hint->outlineWidth = 3;
@@ -277,27 +272,27 @@ void AreaPage::refreshHints() {
   };
   if (levupBtn->visible) {
     const double price = winLev->nextPrice(so);
-    hints_.level->text = kLevelWord + std::to_string(aniLv);
-    hints_.levelPrice->text = formatThousands(numberText(price)) + kCoinUnit;
+    hints_.level->text = txf(T::LevelTag, std::to_string(aniLv));
+    hints_.levelPrice->text = txf(T::CoinPrice, formatThousands(numberText(price)));
     mark(hints_.levelMark, coins >= price);
   }
   if (berupBtn->visible) {
     const int step = winBer->currentStep();
     bool affordable = false;
     if (step < 0) {
-      hints_.tierNote->text = info.maxTitle;
+      hints_.tierNote->text = tx(info.maxTitle);
     } else if (winBer->lockedByLevel(step)) {
-      hints_.tierNote->text = kLevelWord + std::to_string(tierStepLevel(step)) + info.unlockWording;
+      hints_.tierNote->text = txf(info.unlockWording, std::to_string(tierStepLevel(step)));
     } else {
       const double price = winBer->stepPrice(step);
-      hints_.tierNote->text = formatThousands(numberText(price)) + kCoinUnit;
+      hints_.tierNote->text = txf(T::CoinPrice, formatThousands(numberText(price)));
       affordable = coins >= price;
     }
     mark(hints_.tierMark, affordable);
   }
   if (tuikaBtn && tuikaBtn->visible) {
     const double price = winBer->stepPrice(0);
-    hints_.openPrice->text = formatThousands(numberText(price)) + kCoinUnit;
+    hints_.openPrice->text = txf(T::CoinPrice, formatThousands(numberText(price)));
     mark(hints_.openMark, coins >= price);
   }
 }
@@ -409,7 +404,7 @@ void AreaPage::showAnimals() {
 }
 
 void AreaPage::displayListDepthOrder() {
-  seTextField->text = formatThousands(numberText(cc)) + kRateUnit;
+  seTextField->text = txf(kRateText, formatThousands(numberText(cc)));
 
   int named = 0;
   if (aflag >= 5) {

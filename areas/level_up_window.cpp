@@ -8,15 +8,16 @@
 #include "areas/purchase_feedback.h"
 #include "areas/window_looks.h"
 #include "kit/number_text.h"
+#include "kit/texts.h"
 #include "save/save_keys.h"
 
 namespace zoo {
 
 namespace {
-constexpr const char* kCoinUnit = "金币";
-constexpr const char* kLevelCaption = "集客力";
+constexpr T kCoinPrice = T::CoinPrice;
+constexpr T kLevelCaption = T::LevelCaption;
 // The header names the window by the button that opens it and the thing it sells.
-constexpr const char* kCaption = "升级集客力";
+constexpr T kCaption = T::LevelUpTitle;
 
 // The price of the level after `level`, as the purchases since level 1 would have left it.
 double progressionPrice(double initial, int level) {
@@ -27,7 +28,7 @@ double progressionPrice(double initial, int level) {
 }  // namespace
 
 LevelUpWindow::LevelUpWindow(Runtime& rt, AreaPage& page) : PurchaseWindow(rt, page, "winLev") {
-  placeLooks(kCaption, "emoji/family", nullptr);
+  placeLooks(tx(kCaption), "emoji/family", nullptr);
 }
 
 double LevelUpWindow::nextPrice(const SaveRecord& record) const {
@@ -50,8 +51,8 @@ void LevelUpWindow::opening() {
 
 void LevelUpWindow::setup() {
   if (!costTextField || !levelTextField) return;
-  costTextField->text = formatThousands(numberText(price)) + kCoinUnit;
-  levelTextField->text = kLevelCaption + std::to_string(page_.aniLv);
+  costTextField->text = txf(kCoinPrice, formatThousands(numberText(price)));
+  levelTextField->text = txf(kLevelCaption, std::to_string(page_.aniLv));
 }
 
 void LevelUpWindow::buy() {

@@ -8,13 +8,13 @@
 #include "game/game_screen.h"
 #include "kit/effects.h"
 #include "kit/number_text.h"
+#include "kit/texts.h"
 
 namespace zoo::feedback {
 
 namespace {
 constexpr const char* kPercent = "%";
 constexpr const char* kTimes = "×";
-constexpr const char* kRateUnit = "人/秒";
 constexpr double kGainSize = 60;
 constexpr Color kGainColor = 0xffe14dff;
 constexpr double kBonusSize = 44;
@@ -39,7 +39,7 @@ std::string levelGain(double factor) {
 std::string tierGain(int newTier) { return kTimes + numberText(tierMultiplier(newTier)); }
 
 std::string openingGain(double base, double factor) {
-  return "+" + formatThousands(numberText(roundHundredths(base * factor))) + kRateUnit;
+  return "+" + txf(T::VisitorsPerSecond, formatThousands(numberText(roundHundredths(base * factor))));
 }
 
 void purchased(AreaPage& page, double priceX, double priceY, const std::string& gain, DisplayObject* button) {

@@ -7,6 +7,7 @@
 
 #include "areas/area_page.h"
 #include "balance/area_table.h"
+#include "kit/texts.h"
 #include "kit/ui.h"
 #include "save/save_keys.h"
 #include "save/save_record.h"
@@ -32,8 +33,8 @@ constexpr double kBadgeSize = 88, kRingSize = 104;
 
 constexpr const char* kConfettiPictures[] = {"emoji/confetti", "emoji/star", "emoji/sparkles", "emoji/balloon",
                                              "emoji/party"};
-constexpr const char* kTierUpText = "等级提升!";
-constexpr const char* kNewAnimalText = "新动物来了!";
+constexpr T kTierUpText = T::TierUpBanner;
+constexpr T kNewAnimalText = T::NewAnimalBanner;
 
 }  // namespace
 
@@ -75,7 +76,7 @@ std::unique_ptr<DisplayObject> TierUpEffect::buildLooks() {
   banner->addChild(std::move(ribbon));
   banner->addChild(ui::makePicture("emoji/party", -kBannerW / 2 + 10, -kBannerH / 2 + 6, 76, 76));
   banner->addChild(ui::makePicture("emoji/trophy", kBannerW / 2 - 10, -kBannerH / 2 + 6, 76, 76));
-  auto text = ui::makeText("text", kTierUpText, -kBannerW / 2 + 60, -kBannerH / 2, kBannerW - 120, kBannerH, 54,
+  auto text = ui::makeText("text", tx(kTierUpText), -kBannerW / 2 + 60, -kBannerH / 2, kBannerW - 120, kBannerH, 54,
                            ui::kWhite);
   text->outline = ui::kAccentDark;
   text->outlineWidth = 4;
@@ -136,7 +137,7 @@ void TierUpEffect::onEnterState(int state) {
     playHenSound();
     play();
     // Tier 1 is reached only by buying a locked area's first animal.
-    if (bannerText_) bannerText_->text = page_.aniBer == 1 ? kNewAnimalText : kTierUpText;
+    if (bannerText_) bannerText_->text = tx(page_.aniBer == 1 ? kNewAnimalText : kTierUpText);
   }
   if (state == kApplyState) page_.SetUP();
   animate(state);

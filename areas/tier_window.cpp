@@ -7,6 +7,7 @@
 #include "areas/purchase_feedback.h"
 #include "areas/tier_up_effect.h"
 #include "kit/number_text.h"
+#include "kit/texts.h"
 #include "kit/ui.h"
 
 namespace zoo {
@@ -15,15 +16,14 @@ namespace {
 constexpr int kEffectStart = 2;  // the tier-up effect's first celebration state
 constexpr int kFirstAnimalStep = 0;
 constexpr int kLastTier = 5;
-constexpr const char* kCoinUnit = "金币";
-constexpr const char* kFirstAnimalTitle = "动物追加";
-constexpr const char* kFirstAnimalText = "追加了新动物。";
-constexpr const char* kTierTitle = "等级";
-constexpr const char* kLockedPrefix = "集客力";
+constexpr T kCoinPrice = T::CoinPrice;
+constexpr T kFirstAnimalTitle = T::FirstAnimalTitle;
+constexpr T kFirstAnimalText = T::FirstAnimalEffect;
+constexpr T kTierTitle = T::TierTitle;
 constexpr const char* kNothingLeft = "---------";
 // The effect of step t -> t+1, by t.
-constexpr const char* kStepEffects[] = {kFirstAnimalText, "秒间集客数2倍", "秒间集客数10倍", "秒间集客数20倍",
-                                        "秒间集客数100倍"};
+constexpr T kStepEffects[] = {kFirstAnimalText, T::TierEffect2, T::TierEffect10, T::TierEffect20,
+                              T::TierEffect100};
 }  // namespace
 
 TierWindow::TierWindow(Runtime& rt, AreaPage& page) : PurchaseWindow(rt, page, "winBer") {
@@ -66,25 +66,26 @@ void TierWindow::setup() {
   const AreaInfo& info = page_.info;
   const int step = currentStep();
   if (step < 0) {
-    greTextField->text = info.maxTitle;
+    greTextField->text = tx(info.maxTitle);
     costTextField->text = kNothingLeft;
     levelTextField->text = kNothingLeft;
     bayBtn->visible = false;
     if (topBadge) topBadge->visible = true;
     return;
   }
-  greTextField->text = step == kFirstAnimalStep ? kFirstAnimalTitle : kTierTitle + std::to_string(step);
-  costTextField->text = formatThousands(numberText(info.tierPrices[static_cast<size_t>(step)])) + kCoinUnit;
+  greTextField->text =
+      step == kFirstAnimalStep ? std::string(tx(kFirstAnimalTitle)) : txf(kTierTitle, std::to_string(step));
+  costTextField->text = txf(kCoinPrice, formatThousands(numberText(info.tierPrices[static_cast<size_t>(step)])));
   const int needed = tierStepLevel(step);
   if (page_.aniLv < needed) {
     bayBtn->visible = false;
-    levelTextField->text = kLockedPrefix + std::to_string(needed) + info.unlockWording;
+    levelTextField->text = txf(info.unlockWording, std::to_string(needed));
     if (lockLook) {
       lockLook->set(page_.aniLv, needed);
       lockLook->visible = true;
     }
   } else {
-    levelTextField->text = kStepEffects[step];
+    levelTextField->text = tx(kStepEffects[step]);
   }
 }
 

@@ -1,4 +1,5 @@
 #include "areas/window_looks.h"
+#include "kit/texts.h"
 
 #include <algorithm>
 #include <string>
@@ -66,14 +67,14 @@ std::unique_ptr<Text> makeLineText(std::string name) {
 }
 
 std::unique_ptr<ui::PressButton> makeBuyButton() {
-  auto b = std::make_unique<ui::PressButton>("bayBtn", "购买", kBuyW, kBuyH, ui::kAccent, 46, "emoji/coin");
+  auto b = std::make_unique<ui::PressButton>("bayBtn", tx(T::BuyButton), kBuyW, kBuyH, ui::kAccent, 46, "emoji/coin");
   b->x = kPanelX + (kPanelW - kBuyW) / 2;
   b->y = kBuyY;
   return b;
 }
 
 std::unique_ptr<ui::PressButton> makeCloseButton() {
-  auto b = std::make_unique<ui::PressButton>("cmwind_btn", "关闭", kCloseW, kCloseH, ui::kBlueButton, 28);
+  auto b = std::make_unique<ui::PressButton>("cmwind_btn", tx(T::CloseButton), kCloseW, kCloseH, ui::kBlueButton, 28);
   b->x = kPanelX + kPanelW - kCloseW - 16;
   b->y = kPanelY + (kHeaderH - kCloseH) / 2 - 3;
   // A finger's width all round: the tap may land a little beside the drawing.
@@ -137,7 +138,7 @@ std::unique_ptr<DisplayObject> makeNoticeLook() {
   pill->strokeWidth = 4;
   look->addChild(std::move(pill));
   look->addChild(ui::makePicture("emoji/cry", 58, kNoticeH / 2, 62, 62));
-  auto t = ui::makeText("text", "金币不足", 96, 0, kNoticeW - 120, kNoticeH, 42, ui::kWhite);
+  auto t = ui::makeText("text", tx(T::NotEnoughCoins), 96, 0, kNoticeW - 120, kNoticeH, 42, ui::kWhite);
   t->outline = 0x00000066;
   t->outlineWidth = 2;
   look->addChild(std::move(t));

@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "kit/texts.h"
+
 namespace zoo {
 
 struct AreaInfo {
@@ -12,13 +14,13 @@ struct AreaInfo {
   double factor;          // the level rate grows by this once per level
   bool openAtStart;       // areas 1-5: open from the first start; 6-15: opened by a first purchase
   const char* animals[3]; // animal classes of ani1, ani2, ani3 (area 3: no third)
-  const char* name;       // the area's name shown on its page
+  T name;                 // the area's name shown on its page
   const char* backdrop;   // enclosure picture
   double levelPrice;      // price of the first level bought (level 1 -> 2)
   std::array<double, 5> tierPrices;  // index t: price of step t -> t+1 (index 0 only for areas 6-15)
   const char* emoji;          // the area's animal picture, for its badge and its add-animal button
-  const char* unlockWording;  // tier window: "集客力" + level + this, while a step is locked by level
-  const char* maxTitle;       // tier window title at the last tier
+  T unlockWording;  // tier window, while a step is locked by level: the level needed in its wording
+  T maxTitle;       // tier window title at the last tier
 };
 
 inline constexpr int kAreas = 15;

@@ -23,11 +23,15 @@ AdBanner::AdBanner() : DisplayObject(kName) {
   addChild(std::move(strip));
   addChild(std::make_unique<Shape>(Stage::kWidth, kEdgeH, kEdge, 0));
   addChild(desk::makePicture("emoji/bear", kHeight / 2 + 12, kHeight / 2, kPictureSize, kPictureSize));
-  addChild(desk::makeLabel("adText", kAdText, kTextX, 0, Stage::kWidth - 2 * kTextX, kHeight, kTextSize, kTextColor,
-                           Align::Left));
+  text_ = &add(desk::makeLabel("adText", tx(kAdText), kTextX, 0, Stage::kWidth - 2 * kTextX, kHeight, kTextSize,
+                               kTextColor, Align::Left));
   addChild(
       desk::makePicture("emoji/sparkles", Stage::kWidth - kHeight / 2 - 12, kHeight / 2, kSparkleSize, kSparkleSize));
   desk::disableInput(*this);
+}
+
+void AdBanner::speak() {
+  if (text_->text != tx(kAdText)) text_->text = tx(kAdText);
 }
 
 }  // namespace zoo

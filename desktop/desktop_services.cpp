@@ -54,6 +54,10 @@ DesktopServices::DesktopServices(Stage& stage, std::string storeExtensionId, std
     adReady_.stop();
     raise(Service::Ads, kReady);
   });
+  // The banner stays up for the run: when the game changes its language, so does the banner.
+  stage_.enterFrame.attach(handlers_, "bannerWords", [this] {
+    if (AdBanner* b = banner_.get()) b->speak();
+  });
 }
 
 DesktopServices::~DesktopServices() {

@@ -19,15 +19,17 @@ ExitConfirm::ExitConfirm() : DisplayObject(kName) {
   addChild(desk::makeBackdrop(desk::kDim));
   auto panel = desk::makePanel(kPanelX, kPanelY, kPanelW, kPanelH);
   panel->addChild(desk::makePicture("emoji/think", kPanelW / 2, 12, kIconSize, kIconSize, "icon"));
-  auto q = desk::makeLabel("question", kQuestion, 20, kQuestionY, kPanelW - 40, kQuestionH, kQuestionSize);
+  auto q = desk::makeLabel("question", tx(kQuestion), 20, kQuestionY, kPanelW - 40, kQuestionH, kQuestionSize);
   question = q.get();
   panel->addChild(std::move(q));
   const double left = (kPanelW - 2 * kButtonW - kButtonGap) / 2;
   auto ok =
-      desk::makeButton("okBtn", kConfirmLabel, left, kButtonY, kButtonW, kButtonH, desk::kAccent, desk::kAccentDark);
+      desk::makeButton("okBtn", tx(kConfirmLabel), left, kButtonY, kButtonW, kButtonH, desk::kAccent,
+                       desk::kAccentDark);
   ok->click.attach(*this, "okClick", [this] { confirmed.emit(); });
   okBtn = &panel->addChild(std::move(ok));
-  auto cancel = desk::makeButton("cancelBtn", kCancelLabel, left + kButtonW + kButtonGap, kButtonY, kButtonW, kButtonH,
+  auto cancel = desk::makeButton("cancelBtn", tx(kCancelLabel), left + kButtonW + kButtonGap, kButtonY, kButtonW,
+                                 kButtonH,
                                  desk::kBlueButton, desk::kBlueButtonDark);
   cancel->click.attach(*this, "cancelClick", [this] { cancelled.emit(); });
   cancelBtn = &panel->addChild(std::move(cancel));

@@ -4,15 +4,16 @@
 #pragma once
 
 #include "engine/display.h"
+#include "kit/texts.h"
 
 namespace zoo {
 
 class ExitConfirm : public DisplayObject {
  public:
   static constexpr const char* kName = "exitConfirm";
-  static constexpr const char* kQuestion = "确定要退出游戏吗？";
-  static constexpr const char* kConfirmLabel = "确定";
-  static constexpr const char* kCancelLabel = "取消";
+  static constexpr T kQuestion = T::ExitQuestion;
+  static constexpr T kConfirmLabel = T::ExitConfirm;
+  static constexpr T kCancelLabel = T::ExitCancel;
 
   ExitConfirm();
 

@@ -40,7 +40,7 @@ VideoAd::VideoAd(Stage& stage) : DisplayObject(kName), secondTimer_(stage, kSeco
   performer_ = &addChild(desk::makePicture("emoji/bear", kShowX, kShowY, kShowSize, kShowSize, "performer"));
   clapper_ = &addChild(desk::makePicture("emoji/video", kClapX, kClapY, kClapSize, kClapSize, "clapper"));
   auto caption =
-      desk::makeLabel("caption", kCaption, 0, kCaptionY, Stage::kWidth, kCaptionH, kCaptionSize, desk::kWhite);
+      desk::makeLabel("caption", tx(kCaption), 0, kCaptionY, Stage::kWidth, kCaptionH, kCaptionSize, desk::kWhite);
   caption->outline = desk::kOutline;
   caption->outlineWidth = 3;
   addChild(std::move(caption));
@@ -58,7 +58,7 @@ VideoAd::VideoAd(Stage& stage) : DisplayObject(kName), secondTimer_(stage, kSeco
   pill->x = kPillX;
   pill->y = kPillY;
   addChild(std::move(pill));
-  auto cd = desk::makeLabel("countdown", kCountdownPrefix + std::to_string(left_), kPillX, kPillY, kPillW, kPillH,
+  auto cd = desk::makeLabel("countdown", txf(kCountdown, std::to_string(left_)), kPillX, kPillY, kPillW, kPillH,
                             kPillText, desk::kWhite);
   countdown = cd.get();
   addChild(std::move(cd));
@@ -84,7 +84,7 @@ VideoAd::VideoAd(Stage& stage) : DisplayObject(kName), secondTimer_(stage, kSeco
 void VideoAd::secondTick() {
   if (over_) return;
   left_ = std::max(0, left_ - 1);
-  countdown->text = kCountdownPrefix + std::to_string(left_);
+  countdown->text = txf(kCountdown, std::to_string(left_));
   if (left_ == 0) finish();
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/display.h"
 #include "engine/timer.h"
+#include "kit/texts.h"
 
 namespace zoo {
 
@@ -19,9 +20,9 @@ class VideoAd : public DisplayObject {
   static constexpr int kSeconds = 5;
   static constexpr double kSecondMs = 1000;
   static constexpr double kAnimStepMs = 50;
-  static constexpr const char* kCountdownPrefix = "广告 ";
+  static constexpr T kCountdown = T::VideoAdCountdown;
   static constexpr const char* kCloseLabel = "×";
-  static constexpr const char* kCaption = "动物饼干 全新上市";
+  static constexpr T kCaption = T::VideoAdCaption;
 
   explicit VideoAd(Stage& stage);
 

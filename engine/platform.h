@@ -106,6 +106,13 @@ class AppControl {
   virtual std::string applicationId() const = 0;
   // Leaves the application (after the platform delivered its deactivate notification).
   virtual void exitApp() = 0;
+  // The language the player asked this run for (the command line's "en" or "zh"; empty: none).
+  virtual std::string requestedLanguage() const { return {}; }
+  // The system's language as the platform knows it: a locale name ("en_US.UTF-8") on the
+  // desktop, the browser's tag ("en-GB") on the page; empty: unknown.
+  virtual std::string systemLanguage() const { return {}; }
+  // The application's title where the system shows one (the window's title bar).
+  virtual void setTitle(const std::string& /*title*/) {}
 };
 
 }  // namespace zoo

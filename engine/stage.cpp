@@ -104,7 +104,13 @@ void Stage::doPointerUp(double x, double y) {
   bool inOverlay = false;
   for (DisplayObject* o = target; o; o = o->parent()) inOverlay = inOverlay || o == &overlay_;
   const bool gameInput = !modal && !inOverlay;
-  if (gameInput) mouseUp.emit();
+  const bool tap = travel <= kTapMaxTravel && target && target == p.target && !p.targetLife.expired();
+  if (gameInput) {
+    DisplayObject* const outer = releaseTarget_;
+    releaseTarget_ = tap ? target : nullptr;
+    mouseUp.emit();
+    releaseTarget_ = outer;
+  }
   if (travel <= kTapMaxTravel) {
     if (target && target == p.target && !p.targetLife.expired()) click(target);
     return;
@@ -135,7 +141,10 @@ bool Stage::tapObject(DisplayObject& target) {
   bool inTree = false;
   for (DisplayObject* o = &target; o; o = o->parent()) inTree = inTree || o == &root_ || o == &overlay_;
   if (!inTree) return false;
+  DisplayObject* const outer = releaseTarget_;
+  releaseTarget_ = &target;
   mouseUp.emit();
+  releaseTarget_ = outer;
   if (target.removed()) return true;
   click(&target);
   return true;

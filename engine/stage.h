@@ -21,7 +21,7 @@ class Timer;
 
 // The keys the game knows: the phone's back key (Escape on the desktop), then the desktop's
 // keyboard. Letters are named by the key, not by what the game does with them.
-enum class Key { Back, Left, Right, Other, Up, Down, Enter, Space, Backspace, F1, U, T, X, V, H, M };
+enum class Key { Back, Left, Right, Other, Up, Down, Enter, Space, Backspace, F1, U, T, X, V, H, M, L };
 
 struct KeyEvent {
   Key key = Key::Other;
@@ -75,6 +75,10 @@ class Stage : public HandlerOwner {
   // A whole swipe gesture: a release, then the swipe when recognition is on.
   void doSwipe(int direction);
 
+  // While mouseUp is being delivered: the object a tap is on, pressed and released there
+  // (nullptr: none, a swipe, or no tap going on).
+  DisplayObject* releaseTarget() const { return releaseTarget_; }
+
   // Topmost visible object under a stage point, overlay first.
   DisplayObject* hitTest(double x, double y);
 
@@ -114,6 +118,7 @@ class Stage : public HandlerOwner {
   std::vector<std::unique_ptr<DisplayObject>> buried_;
   std::vector<Clip*> playList_;  // in joining order; a leaver's entry is cleared, then dropped
   unsigned long long frame_ = 0;
+  DisplayObject* releaseTarget_ = nullptr;
 
   struct Press {
     bool down = false;

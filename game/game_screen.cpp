@@ -17,6 +17,7 @@
 #include "game/video_button.h"
 #include "save/save_keys.h"
 #include "services/lumo_ad_sdk.h"
+#include "kit/texts.h"
 
 namespace zoo {
 
@@ -179,7 +180,7 @@ void GameScreen::gestTimerHandler() {
 }
 
 void GameScreen::displayListDepthOrder() {
-  coinTextField->text = "收益" + formatThousands(numberText(coin)) + "金币";
+  coinTextField->text = txf(T::CoinsInHand, formatThousands(numberText(coin)));
   tim2 = nowSeconds();
   tim3 = tim2 - tim1;
   if (!cflag) {
@@ -256,11 +257,14 @@ void GameScreen::Keisan() {
   }
   if (parentObject->cm) {
     if (addgset > 0) {
-      // The coins count up as the message comes into view.
-      parentObject->cm->setMessage("欢迎回来！离开期间来了" + formatThousands(numberText(addgset)) + "人\n获得",
-                                   kCoinsPerVisitor * addgset, "金币");
+      // The coins count up as the message comes into view: the template's second number is
+      // the count, written between the words before and after it.
+      const std::string text = txf(T::WelcomeBackCame, formatThousands(numberText(addgset)));
+      const size_t at = text.find("{}");
+      parentObject->cm->setMessage(text.substr(0, at), kCoinsPerVisitor * addgset,
+                                   at == std::string::npos ? std::string() : text.substr(at + 2));
     } else {
-      parentObject->cm->setMessage("欢迎回来！\n动物们都在等你呢");
+      parentObject->cm->setMessage(tx(T::WelcomeBackQuiet));
     }
     parentObject->cm->gotoAndStop(2);
   }

@@ -9,6 +9,7 @@
 #include "game/mute_toggle.h"
 #include "kit/effects.h"
 #include "kit/number_text.h"
+#include "kit/texts.h"
 #include "kit/ui.h"
 
 namespace zoo {
@@ -89,15 +90,16 @@ void HomePage::buildLooks() {
   // The zoo's name on each gate's sign board (page coordinates of the board, per gate).
   struct SignBoard {
     double x0, y0, x1, y1, size;
-    const char* text;
+    T text;
   };
-  static const SignBoard kBoards[] = {{266, 348, 374, 384, 24, "动物园"},
-                                      {266, 320, 374, 354, 24, "动物园"},
-                                      {210, 334, 430, 382, 34, "七日动物园"}};
+  static const SignBoard kBoards[] = {{266, 348, 374, 384, 24, T::GateSign},
+                                      {266, 320, 374, 354, 24, T::GateSign},
+                                      {210, 334, 430, 382, 34, T::GateSignBig}};
   for (int s = 1; s <= 3; ++s) {
     const SignBoard b = kBoards[s - 1];
     mon->place(s, s, [b] {
-      auto t = ui::makeText("sign", b.text, b.x0 - 320, b.y0 - 400, b.x1 - b.x0, b.y1 - b.y0, b.size, ui::kWoodDark);
+      auto t =
+          ui::makeText("sign", tx(b.text), b.x0 - 320, b.y0 - 400, b.x1 - b.x0, b.y1 - b.y0, b.size, ui::kWoodDark);
       return t;
     });
   }
@@ -218,16 +220,16 @@ void HomePage::monClick() {
 void HomePage::readOut() {
   const GameScreen& g = *parentObject;
   mk->gotoAndStop(crowdStage(g.gest));
-  gestTextField->text = "到场者" + formatThousands(numberText(roundHalfUp(g.gest))) + "人";
+  gestTextField->text = txf(T::VisitorsSoFar, formatThousands(numberText(roundHalfUp(g.gest))));
   if (!g.cflag) {
-    gestMTextField->text = "还有" + formatThousands(numberText(std::floor(kGoal - g.gest))) + "人";
-    kiTextField->text = "距离期限还有" + std::to_string(g.ki) + "日";
+    gestMTextField->text = txf(T::VisitorsToGo, formatThousands(numberText(std::floor(kGoal - g.gest))));
+    kiTextField->text = txf(T::DaysLeft, std::to_string(g.ki));
   } else {
-    gestMTextField->text = "达成";
-    kiTextField->text = "完成任务";
+    gestMTextField->text = tx(T::GoalReached);
+    kiTextField->text = tx(T::MissionDone);
   }
   count = roundHundredths(g.count);
-  secTextField->text = formatThousands(numberText(count)) + "人/秒";
+  secTextField->text = txf(T::VisitorsPerSecond, formatThousands(numberText(count)));
 }
 
 }  // namespace zoo

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/app_root.h"
+#include "app/help_screen.h"
 #include "areas/area_page.h"
 #include "areas/level_up_window.h"
 #include "areas/purchase_window.h"
@@ -65,6 +66,11 @@ bool KeyControls::tap(DisplayObject* button) { return button && button->onScreen
 bool KeyControls::handle(Key key) {
   if (rt_.stage.modal) return handlePanel(key);
   if (auto* game = dynamic_cast<GameScreen*>(root_.screen())) return handleGame(*game, key);
+  // The help screen's language button.
+  if (key == Key::L) {
+    auto* help = dynamic_cast<HelpScreen*>(root_.screen());
+    return help && tap(help->languageButton());
+  }
   // A story screen turns its page at any release.
   if (key == Key::Enter || key == Key::Space) {
     rt_.stage.mouseUp.emit();

@@ -12,7 +12,7 @@
 //   M                     mute
 //
 // On the story screens (opening, help, ending, game over) Enter and Space turn the page as a
-// tap does.
+// tap does; on the help screen L presses its language button.
 //
 // While a panel of the platform holds the screen (the stage is modal), the game's buttons take
 // no key: Enter presses the panel's confirm or close button, Backspace and X its cancel or

@@ -1,18 +1,19 @@
 #include "game/nav_bar.h"
 
+#include <cmath>
+
 #include "app/app_root.h"
 #include "app/info_panel.h"
 #include "areas/area_page.h"
+#include "balance/area_table.h"
 #include "areas/level_up_window.h"
+#include "areas/purchase_feedback.h"
 #include "areas/tier_window.h"
 #include "game/game_screen.h"
-#include <cmath>
-
-#include "balance/area_table.h"
-#include "areas/purchase_feedback.h"
 #include "game/video_button.h"
 #include "kit/effects.h"
 #include "kit/number_text.h"
+#include "kit/texts.h"
 #include "kit/ui.h"
 
 namespace zoo {
@@ -26,16 +27,16 @@ constexpr double kButtonH = 48;
 constexpr double kArrowW = 104, kArrowPadX = 10, kArrowPadY = 14;
 constexpr const char* kLooksKey = "barLooks";
 constexpr const char* kBonusPrefix = "+";
-constexpr const char* kCoinUnit = "金币";
+constexpr T kCoinPrice = T::CoinPrice;
 // The guide: a ring round the first useful button and an arrow bobbing above it.
 constexpr const char* kGuideArrow = "▼";
 constexpr double kGuidePad = 14, kGuideArrowSize = 56;
 constexpr Color kGuideColor = 0xffb21fff;
-const char* const kTips[] = {
-    "小提示：集客力达到10、20、100、200级可以提升等级",
-    "小提示：离开游戏的时间按三十分之一计算游客",
-    "小提示：每150秒可以看一次视频，获得50,000金币",
-    "小提示：左右滑动屏幕可以切换动物区",
+const T kTips[] = {
+    T::Tip1,
+    T::Tip2,
+    T::Tip3,
+    T::Tip4,
 };
 }  // namespace
 
@@ -145,7 +146,7 @@ void NavBar::updateLooks() {
 }
 
 void NavBar::bonusCredited(double coins) {
-  feedback::credited(game_, *homeBtn, kBonusPrefix + formatThousands(numberText(coins)) + kCoinUnit);
+  feedback::credited(game_, *homeBtn, kBonusPrefix + txf(kCoinPrice, formatThousands(numberText(coins))));
 }
 
 bool NavBar::guideShown() const { return guide_->visible; }
@@ -176,7 +177,7 @@ void NavBar::onEnterState(int s) {
   if (i >= kTipEvery) {
     i = 0;
     if (parentObject && parentObject->cm1) {
-      parentObject->cm1->setMessage(kTips[tipIndex_++ % 4]);
+      parentObject->cm1->setMessage(tx(kTips[tipIndex_++ % 4]));
       parentObject->cm1->gotoAndStop(2);
     }
   }

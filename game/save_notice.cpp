@@ -1,5 +1,6 @@
 #include "game/save_notice.h"
 
+#include "kit/texts.h"
 #include "kit/ui.h"
 
 namespace zoo {
@@ -24,10 +25,10 @@ std::unique_ptr<DisplayObject> board(bool failing) {
   look->addChild(std::move(pic));
   const double textX = 76, textW = SaveNotice::kWidth - textX - 24;
   if (failing) {
-    look->addChild(ui::makeText("title", kSaveFailingTitle, textX, 4, textW, 36, 28, ui::kWhite, Align::Left));
-    look->addChild(ui::makeText("text", kSaveFailingText, textX, 38, textW, 32, 22, kFailingEdge, Align::Left));
+    look->addChild(ui::makeText("title", tx(T::SaveFailingTitle), textX, 4, textW, 36, 28, ui::kWhite, Align::Left));
+    look->addChild(ui::makeText("text", tx(T::SaveFailingText), textX, 38, textW, 32, 22, kFailingEdge, Align::Left));
   } else {
-    look->addChild(ui::makeText("text", kSaveBackText, textX, 14, textW, 48, 28, ui::kWhite, Align::Left));
+    look->addChild(ui::makeText("text", tx(T::SaveBackText), textX, 14, textW, 48, 28, ui::kWhite, Align::Left));
   }
   return look;
 }
@@ -71,7 +72,7 @@ StartProblemPanel::StartProblemPanel(const std::string& text, std::function<void
   auto pic = ui::makePicture("emoji/exclaim", 320, kPanelY + 70, 80, 80);
   addChild(std::move(pic));
   addChild(ui::makeText("text", text, kPanelX + 30, kPanelY + 130, kPanelW - 60, 150, 28, ui::kInk));
-  auto button = std::make_unique<ui::PressButton>("okBtn", kProblemOkText, 220, 76, ui::kAccent, 32);
+  auto button = std::make_unique<ui::PressButton>("okBtn", tx(T::ProblemOk), 220, 76, ui::kAccent, 32);
   button->x = 320 - 110;
   button->y = kPanelY + kPanelH - 106;
   button->click.attach(*button, "ok", [onOk = std::move(onOk)] {

@@ -12,19 +12,9 @@
 
 namespace zoo {
 
-// While write-outs fail.
-inline constexpr const char* kSaveFailingTitle = "保存失败！";
-inline constexpr const char* kSaveFailingText = "进度现在不能保存";
-// When a write-out works again.
-inline constexpr const char* kSaveBackText = "重新保存成功！进度已保存";
-// A second game on the same record (shown on a stage of its own; the program then ends).
-inline constexpr const char* kAlreadyRunningText =
-    "七日动物园已经开始了：\n一个动物园只能开一个游戏。\n请先关闭已经开着的那个。";
-// A record the system will not let the game read (shown the same way; the program ends).
-inline constexpr const char* kRecordUnreadableText =
-    "保存的进度不能读取。\n为了你的动物园，游戏不会开始，\n也不会重新开始新游戏。";
-// The button that closes such a message.
-inline constexpr const char* kProblemOkText = "确定";
+// Its texts are in the language tables (kit/texts.h): SaveFailingTitle, SaveFailingText,
+// SaveBackText, and for the program's own notices AlreadyRunning, RecordUnreadable and
+// ProblemOk.
 
 class SaveNotice : public Clip {
  public:

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kit/texts.h"
 #include "kit/ui.h"
 
 namespace zoo {
@@ -10,9 +11,9 @@ namespace {
 constexpr double kW = VideoButton::kWidth, kH = VideoButton::kHeight;
 // A finger's height: the tap may land a little above or below the drawing.
 constexpr double kHitPadY = 14;
-constexpr const char* kOnCaption = "看视频 +50,000金币";
-constexpr const char* kCountdownPrefix = "视频 ";
-constexpr const char* kNeedsNetwork = "视频需要网络";
+constexpr T kOnCaption = T::VideoReady;
+constexpr T kCountdown = T::VideoCountdown;  // the time left, mm:ss
+constexpr T kNeedsNetwork = T::VideoNeedsNetwork;
 
 std::string twoDigits(long long v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
@@ -26,7 +27,7 @@ std::unique_ptr<DisplayObject> face(bool on) {
   auto pic = ui::makePicture("emoji/video", 30, kH / 2, 38, 38);
   if (!on) pic->alpha = 0.5;
   f->addChild(std::move(pic));
-  f->addChild(ui::makeText("label", on ? kOnCaption : kNeedsNetwork, 54, 2, kW - 62, kH - 4, 22, ui::kWhite));
+  f->addChild(ui::makeText("label", tx(on ? kOnCaption : kNeedsNetwork), 54, 2, kW - 62, kH - 4, 22, ui::kWhite));
   return f;
 }
 }  // namespace
@@ -44,12 +45,12 @@ void VideoButton::setWaiting(bool networkKnown, double msLeft) {
   auto* label = look ? dynamic_cast<Text*>(look->child("label")) : nullptr;
   if (!label) return;
   if (!networkKnown) {
-    label->text = kNeedsNetwork;
+    label->text = tx(kNeedsNetwork);
     return;
   }
   // Whole seconds, rounded up: the button comes on as the count leaves 00:01.
   const long long s = msLeft > 0 ? static_cast<long long>(std::ceil(msLeft / 1000)) : 0;
-  label->text = kCountdownPrefix + twoDigits(s / 60) + ":" + twoDigits(s % 60);
+  label->text = txf(kCountdown, twoDigits(s / 60) + ":" + twoDigits(s % 60));
 }
 
 std::string VideoButton::caption() const {

@@ -184,14 +184,15 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::commands() {
          d.world_.stage.doKey(Key::Back);
          return true;
        }},
-      {"key", {"left", "right", "back", "up", "down", "enter", "space", "backspace", "f1", "u", "t", "x", "v", "h", "m"},
+      {"key",
+       {"left", "right", "back", "up", "down", "enter", "space", "backspace", "f1", "u", "t", "x", "v", "h", "m", "l"},
        1, 1, "a key press (the keyboard's keys: docs/keyboard.md)",
        [](HeadlessDriver& d, const Args& a, std::string& error) {
          static constexpr std::pair<std::string_view, Key> kKeys[] = {
              {"left", Key::Left}, {"right", Key::Right}, {"back", Key::Back},         {"up", Key::Up},
              {"down", Key::Down}, {"enter", Key::Enter}, {"space", Key::Space},       {"backspace", Key::Backspace},
              {"f1", Key::F1},     {"u", Key::U},         {"t", Key::T},               {"x", Key::X},
-             {"v", Key::V},       {"h", Key::H},         {"m", Key::M}};
+             {"v", Key::V},       {"h", Key::H},         {"m", Key::M},               {"l", Key::L}};
          for (const auto& [name, key] : kKeys) {
            if (a[0] == name) {
              d.world_.stage.doKey(key);

@@ -173,8 +173,9 @@ std::string usageText() {
       "value after '=' too (--scale=2).\n"
       "\n"
       "Keys in the window: Left/Right pages, U or Up 升级, T or Down the tier window, Enter or\n"
-      "Space buy, Backspace or X close, V video, H or F1 help, M mute, Escape leave,\n"
-      "F11 or Alt+Enter full screen, F12 a screenshot (into the pictures folder's sevenday-zoo/).\n"
+      "Space buy, Backspace or X close, V video, H or F1 help, M mute, L the language on the help\n"
+      "pages, Escape leave, F11 or Alt+Enter full screen, F12 a screenshot (into the pictures\n"
+      "folder's sevenday-zoo/).\n"
       "\n"
       "More: man 6 sevenday-zoo; /usr/share/doc/sevenday-zoo/ once installed.\n";
   return out;

@@ -10,6 +10,7 @@
 
 #include "app/app_root.h"
 #include "game/save_notice.h"
+#include "kit/texts.h"
 #include "build_settings.h"
 #include "platform/headless/headless_world.h"
 #include "platform/sdl/sdl_main.h"
@@ -66,10 +67,10 @@ int recordIsOurs(const std::string& dir, const SaveLock& lock, const WindowLaunc
     return kExitFailed;
   };
   if (lock.state() == SaveLock::State::busy)
-    return refuse("the game is already running on " + dir + " (" + lock.path() + " is locked)", kAlreadyRunningText);
+    return refuse("the game is already running on " + dir + " (" + lock.path() + " is locked)", tx(T::AlreadyRunning));
   const std::string unreadable = FileStore::unreadableIn(dir, settings::kAppId, posixFileOps());
   if (!unreadable.empty())
-    return refuse("cannot read the save record (" + unreadable + "); not starting a game over it", kRecordUnreadableText);
+    return refuse("cannot read the save record (" + unreadable + "); not starting a game over it", tx(T::RecordUnreadable));
   return kExitOk;
 }
 
@@ -141,6 +142,7 @@ int runHeadless(const Options& o, const std::string& assets, std::ostream& err) 
   }
   HeadlessWorld world(settings::kAppId, start, std::move(stores), o.frameRate());
   world.random.reseed(o.seed);
+  world.app.requestedLang = o.lang;  // the headless world has no system language: Chinese unless asked
   // The probe answers at once unless a script says otherwise: reachable, or not when offline.
   world.connectivity.autoReport = !o.offline;
   AppRoot& root = world.stage.root().add(std::make_unique<AppRoot>(world.rt));
@@ -201,6 +203,7 @@ int runProgram(const std::vector<std::string>& args, const char* argv0, std::ost
   launch.assetsDir = assets;
   launch.saveDir = o.saveDir.empty() ? defaultSaveDir() : o.saveDir;
   launch.offline = o.offline;
+  launch.language = o.lang;
   if (launch.saveDir.empty()) return runWindow(launch, ZooSession::make);  // says there is no save directory
   const SaveLock lock(launch.saveDir, SaveLock::Kind::exclusive);  // held until the window has closed
   if (const int rc = recordIsOurs(launch.saveDir, lock, &launch, err)) return rc;

@@ -24,6 +24,7 @@ std::vector<SaveKeyInfo> buildTable() {
       {"cflag", SaveType::Bool, 0, 1},
       {"soundd", SaveType::Bool, 0, 1},
       {"videocdtime", SaveType::Real, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max()},
+      {kLanguageKey, SaveType::Int, 0, 1},
   };
   for (int n = 1; n <= kAreaCount; ++n) {
     t.push_back({areaLevelKey(n), SaveType::Int, 0, static_cast<double>(highestAreaLevel(n))});

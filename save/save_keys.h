@@ -27,6 +27,11 @@ struct SaveKeyInfo {
 inline constexpr int kAreaCount = 15;
 inline constexpr int kMaxTier = 5;
 
+// The language the player chose on the help screen: 0 Chinese, 1 English; absent: the
+// system's language decides at each start.
+inline constexpr const char* kLanguageKey = "lang";
+inline constexpr int kLanguageZh = 0, kLanguageEn = 1;
+
 // The whole table, areas expanded (ani1Lv ... ani15coin).
 const std::vector<SaveKeyInfo>& saveKeys();
 const SaveKeyInfo* findSaveKey(std::string_view name);

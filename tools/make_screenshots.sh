@@ -36,6 +36,19 @@ screenshot $out/tier-window.png
 SCRIPT
 "$game" --headless --clock-start $start --save-dir "$work/b" --script "$work/area.txt"
 
+# The same entrance in English, and the tier window of area 1 in English (once the welcome
+# note of this second start has gone).
+"$game" --headless --lang en --clock-start $start --save-dir "$work/a" --seconds 4 --screenshot "$out/home-en.png"
+cat >"$work/tier-en.txt" <<SCRIPT
+wait 16
+swipe -1
+seconds 8
+tap level2.berupBtn
+wait 3
+screenshot $out/tier-window-en.png
+SCRIPT
+"$game" --headless --lang en --clock-start $start --save-dir "$work/b" --script "$work/tier-en.txt"
+
 # The first panel of the opening story.
 "$game" --headless --clock-start $start --frames 17 --screenshot "$out/opening.png"
 

@@ -13,6 +13,7 @@
 #include "build_settings.h"
 #include "engine/runtime.h"
 #include "game/game_screen.h"
+#include "kit/texts.h"
 #include "desktop/desktop_services.h"
 #include "platform/sdl/sdl_window_app.h"
 #include "platform/web/web_connectivity.h"
@@ -40,6 +41,18 @@ EM_JS(void, zoo_page_failed, (const char* why), {
 EM_JS(void, zoo_page_first_frame, (), {
   if (Module.zooFirstFrame) Module.zooFirstFrame();
 });
+
+// The browser's language ("en-GB", "zh-CN"; empty where it tells none), for the game's first choice.
+EM_JS(void, zoo_page_language, (char* out, int size), {
+  var lang = (typeof navigator !== "undefined" && navigator.language) ? String(navigator.language) : "";
+  stringToUTF8(lang, out, size);
+});
+
+std::string pageLanguage() {
+  char lang[64] = {};
+  zoo_page_language(lang, static_cast<int>(sizeof lang));
+  return lang;
+}
 
 // Everything the page keeps for its life, in the order it is built (and, after leaving, ended).
 struct WebGame {
@@ -93,6 +106,7 @@ void gameStatus(JsonWriter& json) {
     return;
   }
   json.string(g->root->currentLabel());
+  json.key("lang").string(languageCode(currentLanguage()));
   if (auto* screen = dynamic_cast<GameScreen*>(g->root->screen())) {
     json.key("game").beginObject().key("page").integer(screen->p).key("coin").number(screen->coin);
     json.key("gest").number(screen->gest).key("levels").beginArray();
@@ -126,6 +140,7 @@ int main() {
   }
   // The record the game opens under its identifier; opened here first so the read-outs see it.
   const KeyValueStore& record = g.stores.open(settings::kAppId);
+  g.window.app().setSystemLanguage(pageLanguage());
   g.root = &g.stage.root().add(std::make_unique<AppRoot>(g.rt));
   setWebPageHooks({&g.loop, &g.stage, &record, gameStatus});
   g.loop.onFirstFrame(zoo_page_first_frame);

@@ -160,7 +160,14 @@ class HeadlessApp : public AppControl {
   std::string applicationId() const override { return id_; }
   void exitApp() override { exited_ = true; if (onExit) onExit(); }
   bool exited() const { return exited_; }
+  std::string requestedLanguage() const override { return requestedLang; }
+  std::string systemLanguage() const override { return systemLang; }
+  void setTitle(const std::string& t) override { title = t; }
   std::function<void()> onExit;
+  // What the headless world tells the game of languages (nothing unless a test or --lang says).
+  std::string requestedLang;
+  std::string systemLang;
+  std::string title;  // the last title the game set
 
  private:
   std::string id_;

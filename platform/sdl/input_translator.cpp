@@ -63,6 +63,7 @@ Key InputTranslator::keyFor(SDL_Scancode scancode) {
     case SDL_SCANCODE_V: return Key::V;
     case SDL_SCANCODE_H: return Key::H;
     case SDL_SCANCODE_M: return Key::M;
+    case SDL_SCANCODE_L: return Key::L;
     default: return Key::Other;
   }
 }

@@ -1,5 +1,8 @@
-// The application as the window runs it: its identifier, and leaving when the game asks.
+// The application as the window runs it: its identifier, leaving when the game asks, the
+// languages the player and the system ask for, and the window's title.
 #pragma once
+
+#include <SDL.h>
 
 #include <string>
 #include <utility>
@@ -17,9 +20,29 @@ class SdlApp : public AppControl {
   bool exitRequested() const { return exitRequested_; }
   void clearExitRequest() { exitRequested_ = false; }
 
+  std::string requestedLanguage() const override { return requested_; }
+  std::string systemLanguage() const override { return system_; }
+  void setRequestedLanguage(std::string code) { requested_ = std::move(code); }
+  void setSystemLanguage(std::string name) { system_ = std::move(name); }
+
+  void setTitle(const std::string& title) override {
+    title_ = title;
+    if (window_) SDL_SetWindowTitle(window_, title_.c_str());
+  }
+  const std::string& title() const { return title_; }
+  // The window the title goes to (nullptr: none yet, or none any more).
+  void attachWindow(SDL_Window* window) {
+    window_ = window;
+    if (window_ && !title_.empty()) SDL_SetWindowTitle(window_, title_.c_str());
+  }
+
  private:
   std::string id_;
   bool exitRequested_ = false;
+  std::string requested_;
+  std::string system_;
+  std::string title_;
+  SDL_Window* window_ = nullptr;
 };
 
 }  // namespace zoo

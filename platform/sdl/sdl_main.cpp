@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "build_settings.h"
@@ -25,6 +26,19 @@ void setWindowIcon(SDL_Window* window, const std::string& assetsDir) {
 
 }  // namespace
 
+std::string systemMessagesLanguage() {
+  // LANGUAGE is a list of preferences ("en_GB:en"); the C locale names no language at all.
+  auto named = [](const char* v) { return v && *v && std::string(v) != "C" && std::string(v) != "POSIX"; };
+  if (const char* list = std::getenv("LANGUAGE"); named(list)) {
+    std::string first(list);
+    first = first.substr(0, first.find(':'));
+    if (!first.empty()) return first;
+  }
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(var); v && *v) return named(v) ? std::string(v) : std::string();
+  return {};
+}
+
 int runWindow(const WindowLaunch& launch, const SessionFactory& buildGame) {
   const std::string saveDir = launch.saveDir.empty() ? defaultSaveDir() : launch.saveDir;
   if (saveDir.empty()) {
@@ -43,6 +57,8 @@ int runWindow(const WindowLaunch& launch, const SessionFactory& buildGame) {
     return 1;
   }
   setWindowIcon(window.window(), launch.assetsDir);
+  window.app().setRequestedLanguage(launch.language);
+  window.app().setSystemLanguage(systemMessagesLanguage());
 
   FileStoreProvider stores(saveDir);
   Stage stage(window.clock());

@@ -17,7 +17,12 @@ struct WindowLaunch {
   std::string assetsDir;
   std::string saveDir;  // empty: the player's default save directory
   bool offline = settings::kOffline;  // true: the connectivity probe contacts nothing
+  std::string language;  // the language asked for on the command line ("en", "zh"; empty: none)
 };
+
+// The system's language for messages, as the environment names it: the first entry of
+// LANGUAGE, else LC_ALL, LC_MESSAGES, LANG (the first one set); empty when none is.
+std::string systemMessagesLanguage();
 
 // Opens the window with the real clock, sound, file store and connectivity probe, has buildGame
 // make the game on them, and plays until the player leaves (the game has saved by then).

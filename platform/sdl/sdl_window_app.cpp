@@ -193,6 +193,7 @@ SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
     error_ = std::string("no window: ") + SDL_GetError();
     return;
   }
+  app_.attachWindow(window_);
   SDL_SetWindowMinimumSize(window_, std::min(w, static_cast<int>(std::ceil(Stage::kWidth * kMinReadableScale))),
                            std::min(h, static_cast<int>(std::ceil(Stage::kHeight * kMinReadableScale))));
   // Where the software renderer is used on X11, it presents through shared memory rather than
@@ -232,6 +233,7 @@ SdlWindowApp::~SdlWindowApp() {
   frame_.reset();
   painter_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
+  app_.attachWindow(nullptr);
   if (window_) SDL_DestroyWindow(window_);
   sound_.reset();
   if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

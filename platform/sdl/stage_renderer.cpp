@@ -420,16 +420,17 @@ TTF_Font* StageRenderer::font(int pixels) {
   return f;
 }
 
-SDL_Surface* StageRenderer::rasterise(const Text& text, int& outlinePixels) {
-  const bool outlined = text.outline != 0 && text.outlineWidth > 0;
-  const double outlineTarget = outlined ? std::max(1.0, text.outlineWidth * scale_) : 0;
+int StageRenderer::outlinePixelsAt(const Text& text, int px) const {
+  // The outline shrinks with the text.
+  if (text.outline == 0 || text.outlineWidth <= 0) return 0;
+  const double outlineTarget = std::max(1.0, text.outlineWidth * scale_);
+  return std::max(1, static_cast<int>(std::lround(outlineTarget * px / (text.size * scale_))));
+}
+
+int StageRenderer::fittedTextPixels(const Text& text) {
   const double boxW = text.w * scale_, boxH = text.h * scale_;
   const std::vector<std::string> lines = splitLines(text.text);
-
-  // The outline shrinks with the text.
-  auto outlineAt = [&](int px) {
-    return outlined ? std::max(1, static_cast<int>(std::lround(outlineTarget * px / (text.size * scale_)))) : 0;
-  };
+  auto outlineAt = [&](int px) { return outlinePixelsAt(text, px); };
   // The largest whole pixel size up to the text's own size whose lines fit the box width
   // (and, for several lines, the box height); the sizes that fit run up to one size, so halve the range.
   auto fits = [&](int px) {
@@ -447,7 +448,7 @@ SDL_Surface* StageRenderer::rasterise(const Text& text, int& outlinePixels) {
     return true;
   };
   const int largest = std::max(kMinTextPixels, static_cast<int>(std::floor(text.size * scale_)));
-  if (!font(largest)) return nullptr;
+  if (!font(largest)) return 0;
   int best = kMinTextPixels;
   if (fits(largest)) {
     best = largest;
@@ -462,9 +463,15 @@ SDL_Surface* StageRenderer::rasterise(const Text& text, int& outlinePixels) {
       }
     }
   }
-  TTF_Font* f = font(best);
+  return best;
+}
+
+SDL_Surface* StageRenderer::rasterise(const Text& text, int& outlinePixels) {
+  const std::vector<std::string> lines = splitLines(text.text);
+  const int best = fittedTextPixels(text);
+  TTF_Font* f = best > 0 ? font(best) : nullptr;
   if (!f) return nullptr;
-  outlinePixels = outlineAt(best);
+  outlinePixels = outlinePixelsAt(text, best);
 
   const bool multiline = lines.size() > 1;
   if (multiline) {

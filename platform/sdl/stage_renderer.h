@@ -88,6 +88,10 @@ class StageRenderer {
   // Draws the stage: root first, overlay above it (the whole target, or what changed).
   void draw(Stage& stage);
 
+  // The pixel size a text is drawn at: the largest whole size up to its own (times the pixel
+  // scale) at which its lines fit its box; 0 without the font.
+  int fittedTextPixels(const Text& text);
+
   // Textures created during the last draw (pictures loaded and texts rasterised).
   int uploadsLastFrame() const { return uploadsLastFrame_; }
   // Display objects that produced drawing in the last frame (after skipping the off-stage
@@ -157,6 +161,7 @@ class StageRenderer {
   const Texture* prescaled(const std::string& name, int w, int h);
   TTF_Font* font(int pixels);
   const Texture* textTexture(const Text& text);
+  int outlinePixelsAt(const Text& text, int px) const;
   SDL_Surface* rasterise(const Text& text, int& outlinePixels);
   const Texture* shapeTexture(const ShapeLook& look, int w, int h);
   // Makes the texture of a surface, which it frees; `core`: looks for an opaque core too.

@@ -75,7 +75,7 @@ TEST(AreaTable, AReplacedBalanceIsWhatAreaInfoGives) {
   useBalance(b);
   EXPECT_EQ(areaInfo(7).base, 9);
   EXPECT_EQ(areaInfo(7).tierPrices[0], 1);
-  EXPECT_EQ(std::string(areaInfo(7).name), "鳄鱼沼泽");
+  EXPECT_EQ(std::string(tx(areaInfo(7).name, Lang::Zh)), "鳄鱼沼泽");
   EXPECT_EQ(levelPriceGrowth(), 1.2);
   EXPECT_EQ(tierMultiplier(5), 50);
   EXPECT_EQ(tierStepLevel(1), 5);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/app_root.h"
@@ -11,6 +12,7 @@
 #include "desktop/desktop_services.h"
 #include "desktop/exit_confirm.h"
 #include "desktop/null_extension_host.h"
+#include "kit/texts.h"
 #include "platform/headless/headless_world.h"
 
 namespace zoo {
@@ -132,15 +134,21 @@ TEST(DesktopServicesGameTest, TheWelcomeBackReportIsReadAfterTheSplash) {
     const char* what;
     double awayHours;
     const char* message;  // the whole report, as the game writes it
+    const char* lang = "";
   };
   const Case cases[] = {
       {"eight hours away", 8, "欢迎回来！离开期间来了2,975人\n获得148,750金币"},
       {"a few seconds away: nobody came", 0.001, "欢迎回来！\n动物们都在等你呢"},
+      {"eight hours away, in English", 8, "Welcome back! While you were away:\n+2,975 visitors, +148,750 coins", "en"},
   };
+  // The words after the last digit: while the coins count, they stay those of the report.
+  auto tail = [](const std::string& t) { return t.substr(t.find_last_of("0123456789") + 1); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    setLanguage(Lang::Zh);
     const double startMs = 1'700'000'000'000.0 + c.awayHours * 3'600'000;
     HeadlessWorld w{settings::kAppId, startMs};
+    w.app.requestedLang = c.lang;
     // A game played at the fresh rate of 3.1 visitors a second, paused `awayHours` ago.
     w.record().set("ft", true);
     w.record().set("ani1Lv", std::int64_t{1});
@@ -169,6 +177,9 @@ TEST(DesktopServicesGameTest, TheWelcomeBackReportIsReadAfterTheSplash) {
     for (int i = 0; i < InfoPanel::kCountFrames + 2; ++i) {
       w.frames(1);
       counted = counted || (cm.shownText() != c.message && !cm.shownText().empty());
+      if (!cm.shownText().empty()) {
+        EXPECT_EQ(tail(cm.shownText()), tail(c.message));
+      }
     }
     EXPECT_EQ(counted, c.awayHours >= 1);
     EXPECT_EQ(cm.shownText(), c.message);
@@ -182,6 +193,7 @@ TEST(DesktopServicesGameTest, TheWelcomeBackReportIsReadAfterTheSplash) {
     EXPECT_FALSE(cm.showing());
     EXPECT_EQ(cm.timesShown(), 1);
   }
+  setLanguage(Lang::Zh);
 }
 
 }  // namespace

@@ -210,6 +210,21 @@ TEST_F(DesktopServicesTest, BannerShowsOneSlimStripAtTheBottomAndReportsEachShow
   EXPECT_EQ(adLog.count("bannerIsAlready"), 2);
 }
 
+TEST_F(DesktopServicesTest, TheBannerFollowsTheGamesLanguage) {
+  callAds("showBanner");
+  w.frames(1);
+  AdBanner* strip = desk.banner();
+  ASSERT_NE(strip, nullptr);
+  auto words = [&] { return static_cast<Text*>(strip->child("adText"))->text; };
+  setLanguage(Lang::En);
+  w.frames(1);
+  EXPECT_EQ(words(), tx(T::BannerAd, Lang::En));
+  setLanguage(Lang::Zh);
+  w.frames(1);
+  EXPECT_EQ(words(), "广告 · 动物饼干 全新上市");
+  EXPECT_EQ(desk.banner(), strip);
+}
+
 TEST_F(DesktopServicesTest, BannerWithoutListenerShowsButReportsNothing) {
   callAds("showBanner");
   w.frames(2);

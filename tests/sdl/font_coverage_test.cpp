@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "kit/texts.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -58,6 +60,26 @@ TEST(FontSubset, CoversEveryCharacterOfTheGamesTexts) {
   }
   EXPECT_TRUE(missing.empty()) << "not in the font (run tools/assets/make_font_subset.sh): " << missing;
   EXPECT_GT(used.size(), 100u);
+  TTF_CloseFont(font);
+  TTF_Quit();
+}
+
+TEST(FontSubset, CoversEveryCharacterOfBothLanguageTables) {
+  ASSERT_EQ(TTF_Init(), 0);
+  TTF_Font* font = TTF_OpenFont((fs::path(ZOO_SOURCE_DIR) / "assets/fonts/zoo-sans.otf").c_str(), 24);
+  ASSERT_NE(font, nullptr) << TTF_GetError();
+  for (zoo::Lang lang : {zoo::Lang::Zh, zoo::Lang::En}) {
+    std::set<char32_t> used;
+    for (const zoo::TextEntry& e : zoo::textTable(lang))
+      for (char32_t cp : codePoints(e.text))
+        if (cp >= 0x20 && !drawnAsPicture(cp)) used.insert(cp);  // Latin letters and digits too
+    std::string missing;
+    for (char32_t cp : used)
+      if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp))) missing += "U+" + std::to_string(cp) + " ";
+    EXPECT_TRUE(missing.empty()) << zoo::languageCode(lang)
+                                 << ": not in the font (run tools/assets/make_font_subset.sh): " << missing;
+    EXPECT_GT(used.size(), 40u);
+  }
   TTF_CloseFont(font);
   TTF_Quit();
 }

@@ -49,6 +49,7 @@ TEST(InputTranslatorKeys, EachKeyReachesTheGameOrTheWindowAsItShould) {
       {"U with Shift (Caps Lock and Shift change no key)", keyDown(SDL_SCANCODE_U, KMOD_LSHIFT | KMOD_CAPS),
        Action::None, {Key::U}},
       {"M", keyDown(SDL_SCANCODE_M), Action::None, {Key::M}},
+      {"L", keyDown(SDL_SCANCODE_L), Action::None, {Key::L}},
       {"a letter the game does not use", keyDown(SDL_SCANCODE_A), Action::None, {}},
       {"a held key's repeat", keyDown(SDL_SCANCODE_U, KMOD_NONE, true), Action::None, {}},
       {"Ctrl+M belongs to the desktop", keyDown(SDL_SCANCODE_M, KMOD_LCTRL), Action::None, {}},

@@ -96,7 +96,7 @@ TEST(BalanceFile, TheBalanceInForceIsWhatThePagesRead) {
   b.tierMultipliers[2] = 3;
   useBalance(b);
   EXPECT_EQ(areaInfo(15).levelPrice, 9000);
-  EXPECT_EQ(areaInfo(15).name, std::string("棕熊雪山"));  // names stay
+  EXPECT_EQ(std::string(tx(areaInfo(15).name, Lang::Zh)), "棕熊雪山");  // names stay
   EXPECT_EQ(levelPriceGrowth(), 1.15);
   EXPECT_EQ(tierMultiplier(2), 3);
 

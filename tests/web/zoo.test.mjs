@@ -241,7 +241,7 @@ test('the game as a phone app: loads quickly, plays, keeps its record, works off
   const problems = [];
   try {
     const context = await browser.newContext({
-      viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+      viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true, locale: 'en-GB',
     });
     let page = await context.newPage();
     watch(page, problems);
@@ -277,7 +277,7 @@ test('the game as a phone app: loads quickly, plays, keeps its record, works off
       width: document.getElementById('progress').style.width, text: document.getElementById('status').textContent,
     }));
     assert.equal(parseFloat(final.width), 100, 'the loading bar ended full');
-    assert.match(final.text, /^加载中… ([\d.]+) \/ \1 MB$/);
+    assert.match(final.text, /^Loading… ([\d.]+) \/ \1 MB$/, 'in the browser\'s language');
     s = await waitFor(page, 'the sounds and the offline copy', (st) => st.late === 'ready' && st.page.kept === 'yes' &&
       st.page.worker === 'registered', 30000);
     await until('the service worker in control', () => workerBuild(page));
@@ -302,6 +302,7 @@ test('the game as a phone app: loads quickly, plays, keeps its record, works off
     };
     assert.equal(s.persist.available, true, 'IndexedDB holds the save folder');
     assert.equal(s.active, true);
+    assert.equal(s.lang, 'en', 'a browser in English starts the game in English');
 
     // The manifest: linked, valid as Chromium reads it, and what an installed app needs.
     const manifest = await cdp.send('Page.getAppManifest');
@@ -506,6 +507,7 @@ test('the game as a phone app: loads quickly, plays, keeps its record, works off
     s = await waitFor(page, 'the game left', (st) => !st.running);
     assert.equal(s.screen, null, 'the game has ended');
     assert.equal(await page.isVisible('#left'), true, 'the page says the game has left');
+    assert.equal(await page.textContent('#left button'), 'Back to the zoo', 'in the game\'s language');
     await page.evaluate(() => window.zooPersistIdle());
     const left = await dump(page);
     assert.equal(left.ani1Lv, level);
