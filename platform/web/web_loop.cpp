@@ -65,6 +65,12 @@ void WebLoop::start(std::function<void()> onLeave) {
     };
   }
   window_.app().clearExitRequest();
+  // The stage's texture is a WebGL framebuffer's, which keeps its pixels from frame to frame:
+  // only what changed is drawn again into it, clipped by the scissor test, which leaves every
+  // pixel inside the clip as an unclipped draw would.
+  window_.painter().setPartialRedraw(true);
+  window_.painter().setExactClipping(true);
+  presentDue_ = true;
   running_ = true;
   nextFrame_ = window_.clock().steadyMs();
 #ifdef __EMSCRIPTEN__
@@ -79,6 +85,11 @@ void WebLoop::callback() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (visibilityEvent(event)) continue;
+    // A lost context or lost targets hold nothing of the last frame.
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+      window_.painter().invalidate();
+      presentDue_ = true;
+    }
     switch (input_.handle(event)) {
       case InputTranslator::Action::Quit: leave(); return;
       case InputTranslator::Action::StepNow:
@@ -109,7 +120,7 @@ void WebLoop::callback() {
   workTotalMs_ += work;
   workMaxMs_ = std::max(workMaxMs_, work);
   ++workFrames_;
-  if (framesDrawn_ > 0 && onFirstFrame_) {
+  if (framesPresented_ > 0 && onFirstFrame_) {
     auto first = std::move(onFirstFrame_);
     onFirstFrame_ = nullptr;
     first();
@@ -132,6 +143,7 @@ void WebLoop::pageShown() {
   input_.handle(appEvent(SDL_APP_DIDENTERFOREGROUND));
   input_.settle();  // activate, delivered at the next step
   nextFrame_ = window_.clock().steadyMs();
+  presentDue_ = true;  // the browser may have let the canvas's last picture go meanwhile
 }
 
 void WebLoop::step() {
@@ -150,6 +162,8 @@ bool WebLoop::ensureTarget(double scale) {
     std::fprintf(stderr, "zoo: no drawing target: %s\n", SDL_GetError());
     return false;
   }
+  window_.painter().invalidate();  // a new texture holds nothing drawn yet
+  presentDue_ = true;
   SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
   // The stage is cleared to an opaque colour: the target is copied into the canvas, not blended.
   SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
@@ -174,6 +188,15 @@ void WebLoop::draw() {
   painter.setPixelScale(scale);
   painter.draw(stage_);
   SDL_SetRenderTarget(renderer, nullptr);
+  ++framesDrawn_;
+  const long long redrawn = painter.redrawnPixelsLastFrame();
+  redrawnShareTotal_ += static_cast<double>(redrawn) / (static_cast<double>(targetW_) * targetH_);
+  ++redrawnFrames_;
+
+  // Nothing changed and the canvas is as it was: no drawing and no present. A WebGL canvas
+  // whose drawing buffer is left alone stays on the screen as it is, and the browser composes
+  // no new frame for it (a frame drawn costs the whole canvas, 1170 x 2532 pixels on a phone).
+  if (redrawn == 0 && !presentDue_ && pw == presentedW_ && ph == presentedH_) return;
 
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
@@ -187,7 +210,10 @@ void WebLoop::draw() {
   paintEdgeBars(renderer, target_, targetW_, targetH_, {dst.x, dst.y, dst.w, dst.h}, pw, ph);
   SDL_RenderCopyF(renderer, target_, nullptr, &dst);
   SDL_RenderPresent(renderer);
-  ++framesDrawn_;
+  ++framesPresented_;
+  presentDue_ = false;
+  presentedW_ = pw;
+  presentedH_ = ph;
 }
 
 void WebLoop::leave() {
