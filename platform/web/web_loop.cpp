@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -214,6 +215,33 @@ void WebLoop::draw() {
   presentDue_ = false;
   presentedW_ = pw;
   presentedH_ = ph;
+}
+
+namespace {
+
+bool readTarget(SDL_Renderer* renderer, int w, int h, std::vector<Uint32>& pixels) {
+  pixels.assign(static_cast<std::size_t>(w) * h, 0);
+  return SDL_RenderReadPixels(renderer, nullptr, kTargetFormat, pixels.data(), w * 4) == 0;
+}
+
+}  // namespace
+
+long long WebLoop::checkRedraw() {
+  if (!target_ || framesDrawn_ == 0) return -1;
+  SDL_Renderer* renderer = window_.renderer();
+  StageRenderer& painter = window_.painter();
+  std::vector<Uint32> kept, whole;
+  SDL_SetRenderTarget(renderer, target_);
+  bool read = readTarget(renderer, targetW_, targetH_, kept);
+  painter.invalidate();
+  painter.draw(stage_);
+  read = read && readTarget(renderer, targetW_, targetH_, whole);
+  SDL_SetRenderTarget(renderer, nullptr);
+  presentDue_ = true;
+  if (!read) return -1;
+  long long differ = 0;
+  for (std::size_t i = 0; i < kept.size(); ++i) differ += kept[i] != whole[i];
+  return differ;
 }
 
 void WebLoop::leave() {

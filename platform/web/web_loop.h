@@ -46,6 +46,12 @@ class WebLoop {
   // The page is shown again.
   void pageShown();
 
+  // For tests: draws the stage as it stands whole into the stage's texture and counts the
+  // pixels that differ from what the frames drawn so far left there (only what changed is
+  // drawn again each frame, so a fault there shows as stale pixels). -1 when nothing was
+  // drawn yet or the pixels cannot be read. Changes no game state.
+  long long checkRedraw();
+
   bool running() const { return running_; }
   bool hidden() const { return hidden_; }
   // True while the game was last told it is in front.

@@ -67,6 +67,11 @@ ZOO_EXPORT void zoo_web_page_shown() {
   if (zoo::WebLoop* loop = zoo::hooks().loop) loop->pageShown();
 }
 
+ZOO_EXPORT double zoo_web_check_redraw() {
+  zoo::WebLoop* loop = zoo::hooks().loop;
+  return loop ? static_cast<double>(loop->checkRedraw()) : -1;
+}
+
 ZOO_EXPORT void zoo_web_reset_work() {
   if (zoo::WebLoop* loop = zoo::hooks().loop) loop->resetWork();
 }

@@ -338,6 +338,11 @@ if (typeof window !== 'undefined') {
     if (Module.zooPage) s.page = Module.zooPage();
     return s;
   };
+  // Pixels of the stage's texture that differ from the stage drawn whole (0 when the frames'
+  // redrawing of only what changed left nothing stale).
+  window.zooCheckRedraw = function () {
+    return Module.calledRun && Module._zoo_web_check_redraw ? Module._zoo_web_check_redraw() : -1;
+  };
   window.zooPersistIdle = function () { return Module.zooPersist.idle(); };
   window.zooResetWork = function () {
     if (Module.calledRun && Module._zoo_web_reset_work) Module._zoo_web_reset_work();

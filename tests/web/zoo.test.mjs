@@ -331,12 +331,13 @@ test('the game as a phone app: loads quickly, plays, keeps its record, works off
       assert.ok(icons[need], `an icon of ${need} (${JSON.stringify(icons)})`);
     }
 
-    // The canvas has the screen's own pixels (devicePixelRatio 3), the stage letterboxed in it.
+    // The canvas fills the page at two pixels per CSS pixel on this screen of three (the page's
+    // cap, MAX_PIXEL_RATIO in web/index.html), the stage letterboxed in it.
     const canvas = await page.evaluate(() => {
       const c = document.getElementById('canvas');
       return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
     });
-    assert.deepEqual(canvas, { w: 390 * 3, h: 844 * 3, cssW: 390, cssH: 844 });
+    assert.deepEqual(canvas, { w: 390 * 2, h: 844 * 2, cssW: 390, cssH: 844 });
     await shot(page, '01-opening.png');
 
     // 2. Twelve taps through the opening; sound starts with the first touch, and the music,
@@ -355,6 +356,12 @@ test('the game as a phone app: loads quickly, plays, keeps its record, works off
     s = await waitFor(page, 'the music', (st) => st.musicPlaying);
     await settle(page);
     await shot(page, '02-entrance.png');
+    // Each frame draws again only what changed: the walkers and read-outs have moved for
+    // seconds, and the stage drawn whole now gives the same pixels as those frames left.
+    s = await status(page);
+    assert.ok(s.redrawnShare > 0 && s.redrawnShare < 0.5, `frames draw a part of the stage (${s.redrawnShare})`);
+    assert.ok(s.presented > 0 && s.presented <= s.drawn, `frames put on the canvas (${s.presented} of ${s.drawn})`);
+    assert.equal(await page.evaluate(() => window.zooCheckRedraw()), 0, 'no stale pixels on the entrance page');
 
     // 3. A touch swipe to the first area, and a level bought there.
     await toFirstArea(page, cdp);
@@ -373,6 +380,8 @@ test('the game as a phone app: loads quickly, plays, keeps its record, works off
     let level = s.game.levels[0];
     await tap(page, CLOSE);
     await frames(page, 10);
+    // The window came and went over the page: nothing of it is left behind.
+    assert.equal(await page.evaluate(() => window.zooCheckRedraw()), 0, 'no stale pixels after the level window');
 
     // 4. The keyboard and the mouse move between pages too.
     await page.keyboard.press('ArrowLeft');
@@ -381,6 +390,7 @@ test('the game as a phone app: loads quickly, plays, keeps its record, works off
     await mouseDrag(page, { x: 560, y: 500 }, { x: 180, y: 505 });
     await waitFor(page, 'the first area by a mouse drag', (st) => st.game.page === 2);
     await frames(page, 40);
+    assert.equal(await page.evaluate(() => window.zooCheckRedraw()), 0, 'no stale pixels after the pages glided');
 
     // 5. The page goes to the background: the game saves, and the record reaches IndexedDB.
     await setHidden(page, true);

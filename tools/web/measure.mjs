@@ -9,7 +9,8 @@
 // Serves ZOO_WEB_OUT (default build-web/) itself with tools/web/serve.js. The test's npm
 // package (tests/web: npm install) must be there.
 // Usage: node tools/web/measure.mjs [--scales 1,2,3] [--rest-seconds 10] [--first-frames 3]
-//        [--first-scale 3] [--repeat 1]
+//        [--first-scale 3] [--repeat 1] [--query dpr=0]
+// --query is added to the page's address (dpr=N: the canvas's pixel ratio capped at N, 0: none).
 import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -30,6 +31,7 @@ const restSeconds = Number(option('--rest-seconds', '10'));
 const firstFrames = Number(option('--first-frames', '3'));
 const firstScale = Number(option('--first-scale', '3'));
 const repeat = Number(option('--repeat', '1'));
+const query = option('--query', '');
 const root = process.env.ZOO_WEB_OUT || path.join(repo, 'build-web');
 
 const STAGE_W = 640, STAGE_H = 960;
@@ -146,6 +148,7 @@ async function firstFrame(browser, url, scale) {
 }
 
 const server = await serve();
+if (query) server.url += `?${query}`;
 const browser = await launch();
 try {
   for (let r = 0; r < repeat; r++) {
