@@ -199,15 +199,18 @@ void WebLoop::draw() {
   // no new frame for it (a frame drawn costs the whole canvas, 1170 x 2532 pixels on a phone).
   if (redrawn == 0 && !presentDue_ && pw == presentedW_ && ph == presentedH_) return;
 
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
   SDL_FRect dst{static_cast<float>(box.offsetX), static_cast<float>(box.offsetY), static_cast<float>(box.width),
                 static_cast<float>(box.height)};
   if (scale == box.scale) {
     dst = SDL_FRect{static_cast<float>(std::round(box.offsetX)), static_cast<float>(std::round(box.offsetY)),
                     static_cast<float>(targetW_), static_cast<float>(targetH_)};
   }
-  // The bars of a tall (or wide) page continue the scene's sky and ground.
+  // The bars of a tall (or wide) page continue the scene's sky and ground (over a clear of
+  // the canvas); without bars, the canvas is cleared here, once.
+  if (edgeBars({dst.x, dst.y, dst.w, dst.h}, pw, ph, targetW_, targetH_).empty()) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
   paintEdgeBars(renderer, target_, targetW_, targetH_, {dst.x, dst.y, dst.w, dst.h}, pw, ph);
   SDL_RenderCopyF(renderer, target_, nullptr, &dst);
   SDL_RenderPresent(renderer);

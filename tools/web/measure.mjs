@@ -10,6 +10,8 @@
 // package (tests/web: npm install) must be there.
 // Usage: node tools/web/measure.mjs [--scales 1,2,3] [--rest-seconds 10] [--first-frames 3]
 //        [--first-scale 3] [--repeat 1] [--query dpr=0]
+// --profile: the first visits are profiled (CPU, the page's thread) up to the first frame and
+// the functions that took the most time printed (a build with ZOO_WEB_PROFILING=ON names them).
 // --query is added to the page's address (dpr=N: the canvas's pixel ratio capped at N, 0: none).
 import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
@@ -32,6 +34,7 @@ const firstFrames = Number(option('--first-frames', '3'));
 const firstScale = Number(option('--first-scale', '3'));
 const repeat = Number(option('--repeat', '1'));
 const query = option('--query', '');
+const profile = args.includes('--profile');
 const root = process.env.ZOO_WEB_OUT || path.join(repo, 'build-web');
 
 const STAGE_W = 640, STAGE_H = 960;
@@ -141,10 +144,25 @@ async function firstFrame(browser, url, scale) {
   await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
   await cdp.send('Network.emulateNetworkConditions', { offline: false, ...SLOW });
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  if (profile) {
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+    await cdp.send('Profiler.start');
+  }
   await page.goto(url);
   const s = await waitFor(page, 'the first frame', (st) => st.page && st.page.firstFrameMs, 60000);
+  let top = null;
+  if (profile) {
+    const { profile: p } = await cdp.send('Profiler.stop');
+    const self = new Map(), byId = new Map(p.nodes.map((n) => [n.id, n]));
+    p.samples.forEach((id, i) => {
+      const name = byId.get(id).callFrame.functionName || '(anonymous)';
+      self.set(name, (self.get(name) || 0) + p.timeDeltas[i] / 1000);
+    });
+    top = [...self].sort((a, b) => b[1] - a[1]).slice(0, 30).map(([n, ms]) => `${Math.round(ms)} ${n}`);
+  }
   await context.close();
-  return { firstFrameMs: Math.round(s.page.firstFrameMs), marks: s.page.marks };
+  return { firstFrameMs: Math.round(s.page.firstFrameMs), marks: s.page.marks, top };
 }
 
 const server = await serve();
@@ -160,6 +178,7 @@ try {
   for (let i = 0; i < firstFrames; i++) {
     const f = await firstFrame(browser, server.url, firstScale);
     console.log(`first frame (scale ${firstScale}) ${f.firstFrameMs} ms ${JSON.stringify(f.marks)}`);
+    if (f.top) console.log(`  most time (ms, self):\n    ${f.top.join('\n    ')}`);
   }
 } finally {
   await browser.close();
