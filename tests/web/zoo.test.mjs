@@ -358,7 +358,8 @@ test('the game as a phone app: loads quickly, plays, keeps its record, works off
     await shot(page, '02-entrance.png');
     // Each frame draws again only what changed: the walkers and read-outs have moved for
     // seconds, and the stage drawn whole now gives the same pixels as those frames left.
-    s = await status(page);
+    await page.evaluate(() => window.zooResetWork());
+    s = await frames(page, 30);
     assert.ok(s.redrawnShare > 0 && s.redrawnShare < 0.5, `frames draw a part of the stage (${s.redrawnShare})`);
     assert.ok(s.presented > 0 && s.presented <= s.drawn, `frames put on the canvas (${s.presented} of ${s.drawn})`);
     assert.equal(await page.evaluate(() => window.zooCheckRedraw()), 0, 'no stale pixels on the entrance page');
