@@ -127,9 +127,10 @@ extern "C" void zoo_web_start();
 int main() {
   using namespace zoo;
   zoo_page_mark("main");
-  // The canvas's WebGL context without a depth or stencil buffer: the 2D renderer uses
-  // neither, and the browser would otherwise keep and clear one as large as the canvas for
-  // every frame. (SDL resets these when its video starts, so it starts here first.)
+  // The canvas's WebGL context without a depth buffer (SDL asks for 16 bits by default) or a
+  // stencil: the 2D renderer uses neither, and the browser would otherwise keep and clear a
+  // buffer as large as the canvas for every frame. (SDL resets these when its video starts,
+  // so it starts here first.)
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
