@@ -2,6 +2,7 @@
 // platform (the music arriving after the first frame), the desktop's simulated services, the
 // record kept in the browser and the page's own frame loop. Wiring only, as
 // platform/sdl/sdl_main.cpp is for the desktop.
+#include <SDL.h>
 #include <emscripten.h>
 
 #include <cstdio>
@@ -36,6 +37,14 @@ EM_JS(void, zoo_page_left, (), {
 });
 EM_JS(void, zoo_page_failed, (const char* why), {
   if (Module.zooFailed) Module.zooFailed(UTF8ToString(why));
+});
+// A moment of the start, for the page's loading marks (zooStatus().page.marks).
+EM_JS(void, zoo_page_mark, (const char* what), {
+  if (Module.zooMark) Module.zooMark(UTF8ToString(what));
+});
+// Whether the data package (pictures, font) is in the file system yet.
+EM_JS(int, zoo_page_data_ready, (), {
+  return Module.zooData && Module.zooData.ready ? 1 : 0;
 });
 // The first frame is on the screen: the page may fetch what can come later (the music).
 EM_JS(void, zoo_page_first_frame, (), {
@@ -96,6 +105,8 @@ void gameStatus(JsonWriter& json) {
   WebGame* g = game().get();
   if (g) {
     json.key("workMs").number(g->loop.workMeanMs()).key("workMaxMs").number(g->loop.workMaxMs());
+    SDL_RendererInfo info{};
+    json.key("renderer").string(SDL_GetRendererInfo(g->window.renderer(), &info) == 0 && info.name ? info.name : "");
     json.key("reachable").integer(g->connectivity.lastReport());
     json.key("musicWaiting").boolean(g->sound.waiting());
     json.key("musicPlaying").boolean(g->window.sound().musicPlaying());
@@ -125,14 +136,26 @@ void onLeave() {
 }  // namespace
 }  // namespace zoo
 
+extern "C" void zoo_web_start();
+
 int main() {
   using namespace zoo;
+  zoo_page_mark("main");
+  // The canvas's WebGL context without a depth buffer (SDL asks for 16 bits by default) or a
+  // stencil: the 2D renderer uses neither, and the browser would otherwise keep and clear a
+  // buffer as large as the canvas for every frame. (SDL resets these when its video starts,
+  // so it starts here first.)
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  }
   WindowOptions options;
   options.assetsDir = kAssetsDir;
   options.frameRate = settings::kFrameRate;
   options.title = settings::kAppTitle;
   game() = std::make_unique<WebGame>(options);
   WebGame& g = *game();
+  zoo_page_mark("window");
   if (!g.window.ok()) {
     std::fprintf(stderr, "sevenday-zoo: %s\n", g.window.error().c_str());
     zoo_page_failed(g.window.error().c_str());
@@ -144,7 +167,18 @@ int main() {
   g.root = &g.stage.root().add(std::make_unique<AppRoot>(g.rt));
   setWebPageHooks({&g.loop, &g.stage, &record, gameStatus});
   g.loop.onFirstFrame(zoo_page_first_frame);
-  g.loop.start(onLeave);
   zoo_page_started();
+  // The frames begin once the data package is here (at once when it came first).
+  if (zoo_page_data_ready()) zoo_web_start();
   return 0;
+}
+
+// The data package has arrived (web_pre.js): the game's frames begin. Once only.
+extern "C" EMSCRIPTEN_KEEPALIVE void zoo_web_start() {
+  using namespace zoo;
+  WebGame* g = game().get();
+  if (!g || !g->root || g->loop.running() || g->loop.framesStepped() > 0) return;
+  zoo_page_mark("frames");
+  g->loop.start(onLeave);
+  if (EM_ASM_INT({ return document.visibilityState === 'hidden' ? 1 : 0; })) g->loop.pageHidden();
 }

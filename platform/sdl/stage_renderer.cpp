@@ -137,7 +137,7 @@ void StageRenderer::draw(Stage& stage) {
   DirtyRegion region(bounds_);
   if (!whole) {
     markChanges(last_, list_, region, diffScratch_);
-    growOverInexactCalls(list_, region);
+    if (!exactClipping_) growOverInexactCalls(list_, region);
     whole = static_cast<double>(region.area()) > kWholeFrameShare * static_cast<double>(bounds_.area());
   }
   redrawnBoxes_.clear();

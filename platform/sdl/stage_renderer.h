@@ -84,6 +84,9 @@ class StageRenderer {
   void setScaleEveryPicture(bool on) { prescaleAll_ = on; }
   // The target no longer holds the last frame: the next one is drawn whole.
   void invalidate() { lastValid_ = false; }
+  // The renderer clips exactly (a GPU's scissor test): a scaled copy clipped to a box draws
+  // the same pixels there as unclipped, so what changed need not grow over such copies.
+  void setExactClipping(bool on) { exactClipping_ = on; }
 
   // Draws the stage: root first, overlay above it (the whole target, or what changed).
   void draw(Stage& stage);
@@ -195,7 +198,7 @@ class StageRenderer {
   // The frame being drawn and the last one; what the target held when it was drawn.
   std::vector<Item> items_;
   DrawList list_, last_;
-  bool partial_ = false, lastValid_ = false;
+  bool partial_ = false, lastValid_ = false, exactClipping_ = false;
   bool prescaleAll_ = false;
   bool software_ = false;  // SDL's software renderer: copies cost what they stretch
   SDL_Texture* lastTarget_ = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -65,6 +66,12 @@ void WebLoop::start(std::function<void()> onLeave) {
     };
   }
   window_.app().clearExitRequest();
+  // The stage's texture is a WebGL framebuffer's, which keeps its pixels from frame to frame:
+  // only what changed is drawn again into it, clipped by the scissor test, which leaves every
+  // pixel inside the clip as an unclipped draw would.
+  window_.painter().setPartialRedraw(true);
+  window_.painter().setExactClipping(true);
+  presentDue_ = true;
   running_ = true;
   nextFrame_ = window_.clock().steadyMs();
 #ifdef __EMSCRIPTEN__
@@ -79,6 +86,11 @@ void WebLoop::callback() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (visibilityEvent(event)) continue;
+    // A lost context or lost targets hold nothing of the last frame.
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+      window_.painter().invalidate();
+      presentDue_ = true;
+    }
     switch (input_.handle(event)) {
       case InputTranslator::Action::Quit: leave(); return;
       case InputTranslator::Action::StepNow:
@@ -109,7 +121,7 @@ void WebLoop::callback() {
   workTotalMs_ += work;
   workMaxMs_ = std::max(workMaxMs_, work);
   ++workFrames_;
-  if (framesDrawn_ > 0 && onFirstFrame_) {
+  if (framesPresented_ > 0 && onFirstFrame_) {
     auto first = std::move(onFirstFrame_);
     onFirstFrame_ = nullptr;
     first();
@@ -132,6 +144,7 @@ void WebLoop::pageShown() {
   input_.handle(appEvent(SDL_APP_DIDENTERFOREGROUND));
   input_.settle();  // activate, delivered at the next step
   nextFrame_ = window_.clock().steadyMs();
+  presentDue_ = true;  // the browser may have let the canvas's last picture go meanwhile
 }
 
 void WebLoop::step() {
@@ -150,6 +163,8 @@ bool WebLoop::ensureTarget(double scale) {
     std::fprintf(stderr, "zoo: no drawing target: %s\n", SDL_GetError());
     return false;
   }
+  window_.painter().invalidate();  // a new texture holds nothing drawn yet
+  presentDue_ = true;
   SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
   // The stage is cleared to an opaque colour: the target is copied into the canvas, not blended.
   SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
@@ -174,20 +189,62 @@ void WebLoop::draw() {
   painter.setPixelScale(scale);
   painter.draw(stage_);
   SDL_SetRenderTarget(renderer, nullptr);
+  ++framesDrawn_;
+  const long long redrawn = painter.redrawnPixelsLastFrame();
+  redrawnShareTotal_ += static_cast<double>(redrawn) / (static_cast<double>(targetW_) * targetH_);
+  ++redrawnFrames_;
 
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
+  // Nothing changed and the canvas is as it was: no drawing and no present. A WebGL canvas
+  // whose drawing buffer is left alone stays on the screen as it is, and the browser composes
+  // no new frame for it (a frame drawn costs the whole canvas, 1170 x 2532 pixels on a phone).
+  if (redrawn == 0 && !presentDue_ && pw == presentedW_ && ph == presentedH_) return;
+
   SDL_FRect dst{static_cast<float>(box.offsetX), static_cast<float>(box.offsetY), static_cast<float>(box.width),
                 static_cast<float>(box.height)};
   if (scale == box.scale) {
     dst = SDL_FRect{static_cast<float>(std::round(box.offsetX)), static_cast<float>(std::round(box.offsetY)),
                     static_cast<float>(targetW_), static_cast<float>(targetH_)};
   }
-  // The bars of a tall (or wide) page continue the scene's sky and ground.
+  // The bars of a tall (or wide) page continue the scene's sky and ground (over a clear of
+  // the canvas); without bars, the canvas is cleared here, once.
+  if (edgeBars({dst.x, dst.y, dst.w, dst.h}, pw, ph, targetW_, targetH_).empty()) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+  }
   paintEdgeBars(renderer, target_, targetW_, targetH_, {dst.x, dst.y, dst.w, dst.h}, pw, ph);
   SDL_RenderCopyF(renderer, target_, nullptr, &dst);
   SDL_RenderPresent(renderer);
-  ++framesDrawn_;
+  ++framesPresented_;
+  presentDue_ = false;
+  presentedW_ = pw;
+  presentedH_ = ph;
+}
+
+namespace {
+
+bool readTarget(SDL_Renderer* renderer, int w, int h, std::vector<Uint32>& pixels) {
+  pixels.assign(static_cast<std::size_t>(w) * h, 0);
+  return SDL_RenderReadPixels(renderer, nullptr, kTargetFormat, pixels.data(), w * 4) == 0;
+}
+
+}  // namespace
+
+long long WebLoop::checkRedraw() {
+  if (!target_ || framesDrawn_ == 0) return -1;
+  SDL_Renderer* renderer = window_.renderer();
+  StageRenderer& painter = window_.painter();
+  std::vector<Uint32> kept, whole;
+  SDL_SetRenderTarget(renderer, target_);
+  bool read = readTarget(renderer, targetW_, targetH_, kept);
+  painter.invalidate();
+  painter.draw(stage_);
+  read = read && readTarget(renderer, targetW_, targetH_, whole);
+  SDL_SetRenderTarget(renderer, nullptr);
+  presentDue_ = true;
+  if (!read) return -1;
+  long long differ = 0;
+  for (std::size_t i = 0; i < kept.size(); ++i) differ += kept[i] != whole[i];
+  return differ;
 }
 
 void WebLoop::leave() {

@@ -46,17 +46,32 @@ class WebLoop {
   // The page is shown again.
   void pageShown();
 
+  // For tests: draws the stage as it stands whole into the stage's texture and counts the
+  // pixels that differ from what the frames drawn so far left there (only what changed is
+  // drawn again each frame, so a fault there shows as stale pixels). -1 when nothing was
+  // drawn yet or the pixels cannot be read. Changes no game state.
+  long long checkRedraw();
+
   bool running() const { return running_; }
   bool hidden() const { return hidden_; }
   // True while the game was last told it is in front.
   bool active() const { return input_.active(); }
   int framesStepped() const { return framesStepped_; }
+  // Frames whose stage was drawn (gathered and compared with the last one, what changed drawn
+  // again into the stage's texture), and of those the frames put on the canvas: a frame in
+  // which nothing changed leaves the canvas as it is, which the browser then shows on.
   int framesDrawn() const { return framesDrawn_; }
+  int framesPresented() const { return framesPresented_; }
+  // Share of the stage's texture drawn again over the frames drawn since the last resetWork().
+  double redrawnShare() const { return redrawnFrames_ ? redrawnShareTotal_ / redrawnFrames_ : 0; }
   // What a game frame costs the page's thread, step and draw, in milliseconds: the mean of the
   // frames stepped since the last resetWork(), and the slowest of them.
   double workMeanMs() const { return workFrames_ ? workTotalMs_ / workFrames_ : 0; }
   double workMaxMs() const { return workMaxMs_; }
-  void resetWork() { workTotalMs_ = workMaxMs_ = 0, workFrames_ = 0; }
+  void resetWork() {
+    workTotalMs_ = workMaxMs_ = redrawnShareTotal_ = 0;
+    workFrames_ = redrawnFrames_ = 0;
+  }
 
  private:
   void step();
@@ -81,6 +96,13 @@ class WebLoop {
   int targetW_ = 0, targetH_ = 0;
   int framesStepped_ = 0;
   int framesDrawn_ = 0;
+  int framesPresented_ = 0;
+  double redrawnShareTotal_ = 0;
+  int redrawnFrames_ = 0;
+  // The canvas must be drawn again even if the stage did not change: it was resized, the
+  // stage's texture is new, or the page was hidden meanwhile.
+  bool presentDue_ = true;
+  int presentedW_ = 0, presentedH_ = 0;
 };
 
 }  // namespace zoo

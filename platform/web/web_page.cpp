@@ -50,7 +50,8 @@ ZOO_EXPORT const char* zoo_web_status() {
   if (h.loop) {
     json.key("running").boolean(h.loop->running()).key("active").boolean(h.loop->active());
     json.key("hidden").boolean(h.loop->hidden()).key("stepped").integer(h.loop->framesStepped());
-    json.key("drawn").integer(h.loop->framesDrawn());
+    json.key("drawn").integer(h.loop->framesDrawn()).key("presented").integer(h.loop->framesPresented());
+    json.key("redrawnShare").number(h.loop->redrawnShare());
   }
   if (h.statusExtra) h.statusExtra(json);
   json.endObject();
@@ -64,6 +65,11 @@ ZOO_EXPORT void zoo_web_page_hidden() {
 
 ZOO_EXPORT void zoo_web_page_shown() {
   if (zoo::WebLoop* loop = zoo::hooks().loop) loop->pageShown();
+}
+
+ZOO_EXPORT double zoo_web_check_redraw() {
+  zoo::WebLoop* loop = zoo::hooks().loop;
+  return loop ? static_cast<double>(loop->checkRedraw()) : -1;
 }
 
 ZOO_EXPORT void zoo_web_reset_work() {

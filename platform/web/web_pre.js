@@ -178,6 +178,39 @@ Module.zooPersist = {
   }
 };
 
+// The data package (the pictures and the font) does not hold back the game's main: the
+// window, its renderer and the game's screens are made while the package is still on the
+// way, and the frames begin once it is here (zoo_web_start, web/main.cpp). The package's
+// loader counts itself and each of its files as run dependencies, through these two
+// functions of the runtime; those counts are left out, and the package's end is heard.
+Module.zooData = {
+  ready: false,
+  arrived: function () {
+    if (this.ready) return;
+    this.ready = true;
+    if (Module.calledRun && Module._zoo_web_start) Module._zoo_web_start();
+  }
+};
+(function () {
+  function packages(id) { return /^(fp |datafile_)/.test(String(id)); }
+  var add = null, remove = null;
+  Object.defineProperty(Module, 'addRunDependency', {
+    configurable: true,
+    set: function (f) { add = f; },
+    get: function () { return function (id) { if (!packages(id)) add(id); }; }
+  });
+  Object.defineProperty(Module, 'removeRunDependency', {
+    configurable: true,
+    set: function (f) { remove = f; },
+    get: function () {
+      return function (id) {
+        if (!packages(id)) return remove(id);
+        if (/^datafile_/.test(String(id))) Module.zooData.arrived();
+      };
+    }
+  });
+})();
+
 Module.preRun = [].concat(Module.preRun || []);
 Module.preRun.push(function () {
   var persist = Module.zooPersist;
@@ -337,6 +370,11 @@ if (typeof window !== 'undefined') {
     s.audio = ctx ? ctx.state : 'none';
     if (Module.zooPage) s.page = Module.zooPage();
     return s;
+  };
+  // Pixels of the stage's texture that differ from the stage drawn whole (0 when the frames'
+  // redrawing of only what changed left nothing stale).
+  window.zooCheckRedraw = function () {
+    return Module.calledRun && Module._zoo_web_check_redraw ? Module._zoo_web_check_redraw() : -1;
   };
   window.zooPersistIdle = function () { return Module.zooPersist.idle(); };
   window.zooResetWork = function () {

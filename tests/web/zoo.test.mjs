@@ -169,9 +169,9 @@ async function booted(page, screen) {
 
 // The budgets of a first visit on a phone on a slow network (measured with Chromium's own
 // throttling): what the page waits for before the game starts, and the first frame. The
-// first frame's goal is 3 s; here, with software GL drawing 1170 x 2532 pixels on a shared
-// machine, it comes after 3.2 to 4.5 s (docs/web.md), so the test holds it to the 5 s it
-// took before the first load was made smaller, to catch it getting worse.
+// first frame's goal is 3 s; here, with software GL on a shared machine, it comes after 2.9
+// to 3.5 s (docs/web.md), too close to the goal to hold it there without flaking, so the
+// test holds it to 5 s, to catch it getting much worse.
 const SLOW = { latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 / 8 };
 const CPU_SLOWDOWN = 4;
 const FIRST_LOAD_BYTES = 2.5e6;
@@ -332,12 +332,13 @@ test('the game as a phone app: loads quickly, plays, keeps its record, works off
       assert.ok(icons[need], `an icon of ${need} (${JSON.stringify(icons)})`);
     }
 
-    // The canvas has the screen's own pixels (devicePixelRatio 3), the stage letterboxed in it.
+    // The canvas fills the page at two pixels per CSS pixel on this screen of three (the page's
+    // cap, MAX_PIXEL_RATIO in web/index.html), the stage letterboxed in it.
     const canvas = await page.evaluate(() => {
       const c = document.getElementById('canvas');
       return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
     });
-    assert.deepEqual(canvas, { w: 390 * 3, h: 844 * 3, cssW: 390, cssH: 844 });
+    assert.deepEqual(canvas, { w: 390 * 2, h: 844 * 2, cssW: 390, cssH: 844 });
     await shot(page, '01-opening.png');
 
     // 2. Twelve taps through the opening; sound starts with the first touch, and the music,
@@ -356,6 +357,13 @@ test('the game as a phone app: loads quickly, plays, keeps its record, works off
     s = await waitFor(page, 'the music', (st) => st.musicPlaying);
     await settle(page);
     await shot(page, '02-entrance.png');
+    // Each frame draws again only what changed: the walkers and read-outs have moved for
+    // seconds, and the stage drawn whole now gives the same pixels as those frames left.
+    await page.evaluate(() => window.zooResetWork());
+    s = await frames(page, 30);
+    assert.ok(s.redrawnShare > 0 && s.redrawnShare < 0.5, `frames draw a part of the stage (${s.redrawnShare})`);
+    assert.ok(s.presented > 0 && s.presented <= s.drawn, `frames put on the canvas (${s.presented} of ${s.drawn})`);
+    assert.equal(await page.evaluate(() => window.zooCheckRedraw()), 0, 'no stale pixels on the entrance page');
 
     // 3. A touch swipe to the first area, and a level bought there.
     await toFirstArea(page, cdp);
@@ -374,6 +382,8 @@ test('the game as a phone app: loads quickly, plays, keeps its record, works off
     let level = s.game.levels[0];
     await tap(page, CLOSE);
     await frames(page, 10);
+    // The window came and went over the page: nothing of it is left behind.
+    assert.equal(await page.evaluate(() => window.zooCheckRedraw()), 0, 'no stale pixels after the level window');
 
     // 4. The keyboard and the mouse move between pages too.
     await page.keyboard.press('ArrowLeft');
@@ -382,6 +392,7 @@ test('the game as a phone app: loads quickly, plays, keeps its record, works off
     await mouseDrag(page, { x: 560, y: 500 }, { x: 180, y: 505 });
     await waitFor(page, 'the first area by a mouse drag', (st) => st.game.page === 2);
     await frames(page, 40);
+    assert.equal(await page.evaluate(() => window.zooCheckRedraw()), 0, 'no stale pixels after the pages glided');
 
     // 5. The page goes to the background: the game saves, and the record reaches IndexedDB.
     await setHidden(page, true);

@@ -4,7 +4,8 @@
 # manifest and icons, and compressed copies of them (docs/web.md lists them), from a fresh
 # machine too: it installs Debian's emscripten when missing and builds the cached libraries
 # (tools/web/build_libs.sh) when they are not there yet. The CMake tree is build-web/obj.
-# ZOO_WEB_JOBS: parallel compile jobs (default: the number of cores).
+# ZOO_WEB_JOBS: parallel compile jobs (default: the number of cores). ZOO_WEB_PROFILING=ON keeps
+# the functions' names in the wasm for the browser's profiler (use another ZOO_WEB_OUT).
 # Usage: tools/web/build.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -27,7 +28,7 @@ if [ -f "$out/obj/CMakeCache.txt" ] && ! grep -q "^SDL2_DIR:PATH=$prefix/" "$out
   rm -rf "$out/obj"
 fi
 emcmake cmake -S "$root/web" -B "$out/obj" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DZOO_WEB_OUT="$out" >"$out/configure.log" 2>&1 ||
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DZOO_WEB_OUT="$out" -DZOO_WEB_PROFILING="${ZOO_WEB_PROFILING:-OFF}" >"$out/configure.log" 2>&1 ||
   { tail -40 "$out/configure.log" >&2; exit 1; }
 cmake --build "$out/obj" -j"$jobs"
 
