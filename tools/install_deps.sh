@@ -19,7 +19,7 @@ test=(
   libgtest-dev libbenchmark-dev
   xvfb xdotool
   librsvg2-bin
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format
 )
 case "$profile" in
   play) packages=("${play[@]}") ;;
