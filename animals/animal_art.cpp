@@ -3,12 +3,12 @@
 namespace zoo {
 
 namespace {
-constexpr double kDecorSize = 0.42;      // decor size, in body sizes
-constexpr double kDecorOverlap = 0.3;    // the lower part of the decor that covers the head
-constexpr double kShadowWidth = 0.72;    // shadow size, in body sizes
+constexpr double kDecorSize = 0.42;    // decor size, in body sizes
+constexpr double kDecorOverlap = 0.3;  // the lower part of the decor that covers the head
+constexpr double kShadowWidth = 0.72;  // shadow size, in body sizes
 constexpr double kShadowHeight = 0.14;
-constexpr double kShadowSink = 0.02;     // the shadow reaches a little below the feet
-constexpr double kPersonFeet = 0.953;    // our visitors stand at 122 of their 128-unit box
+constexpr double kShadowSink = 0.02;   // the shadow reaches a little below the feet
+constexpr double kPersonFeet = 0.953;  // our visitors stand at 122 of their 128-unit box
 constexpr const char* kStrideSuffix = "-b";
 constexpr Color kShadowColor = 0x2a40183a;  // a green-brown shade that sits well on grass and sand
 

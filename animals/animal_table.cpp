@@ -72,21 +72,21 @@ constexpr auto B = Age::Baby;
 
 // By area 1..15: first, second and third animal (area 3 has two).
 constexpr std::array kLooks{
-    animal("Ani1", kHippo, A),         animal("Kaba2", kHippo, Y),        animal("Kaba3", kHippo, B),
-    animal("Ani2", kPeacock, A),       animal("Kujya2", kPeacock, Y),     animal("Kujya3", kPeacock, B),
-    animal("Ani3", kKangaroo, A),      animal("Kan2", kKangaroo, Y),
-    animal("Ani4", kRhino, A),         animal("Sai2", kRhino, Y),         animal("Sai3", kRhino, B),
-    animal("Ani5", kTiger, A, true),   animal("Tora2", kTiger, Y),        animal("Tora3", kTiger, B),
-    animal("Rpan1", kRedPanda, A),     animal("Rpan2", kRedPanda, Y),     animal("Rpan3", kRedPanda, B),
-    animal("Wani1", kCrocodile, A),    animal("Wani2", kCrocodile, Y),    animal("Wani3", kCrocodile, B),
-    animal("Gori1", kGorilla, A),      animal("Gori2", kGorilla, Y),      animal("Gori3", kGorilla, B),
-    animal("Arupaka1", kAlpaca, A),    animal("Arupaka2", kAlpaca, Y),    animal("Arupaka3", kAlpaca, B),
-    animal("Kirin1", kGiraffe, A),     animal("Kirin2", kGiraffe, Y),     animal("Kirin3", kGiraffe, B),
-    animal("Kapi1", kCapybara, A),     animal("Kapi2", kCapybara, Y),     animal("Kapi3", kCapybara, B),
-    animal("Reo1", kLion, A),          animal("Reo2", kLion, Y),          animal("Reo3", kLion, B),
-    animal("Pan1", kPanda, A),         animal("Pan2", kPanda, Y),         animal("Pan3", kPanda, B),
-    animal("Zou1", kElephant, A),      animal("Zou2", kElephant, Y),      animal("Zou3", kElephant, B),
-    animal("Kuma1", kBear, A),         animal("Kuma2", kBear, Y),         animal("Kuma3", kBear, B),
+    animal("Ani1", kHippo, A),      animal("Kaba2", kHippo, Y),     animal("Kaba3", kHippo, B),
+    animal("Ani2", kPeacock, A),    animal("Kujya2", kPeacock, Y),  animal("Kujya3", kPeacock, B),
+    animal("Ani3", kKangaroo, A),   animal("Kan2", kKangaroo, Y),   animal("Ani4", kRhino, A),
+    animal("Sai2", kRhino, Y),      animal("Sai3", kRhino, B),      animal("Ani5", kTiger, A, true),
+    animal("Tora2", kTiger, Y),     animal("Tora3", kTiger, B),     animal("Rpan1", kRedPanda, A),
+    animal("Rpan2", kRedPanda, Y),  animal("Rpan3", kRedPanda, B),  animal("Wani1", kCrocodile, A),
+    animal("Wani2", kCrocodile, Y), animal("Wani3", kCrocodile, B), animal("Gori1", kGorilla, A),
+    animal("Gori2", kGorilla, Y),   animal("Gori3", kGorilla, B),   animal("Arupaka1", kAlpaca, A),
+    animal("Arupaka2", kAlpaca, Y), animal("Arupaka3", kAlpaca, B), animal("Kirin1", kGiraffe, A),
+    animal("Kirin2", kGiraffe, Y),  animal("Kirin3", kGiraffe, B),  animal("Kapi1", kCapybara, A),
+    animal("Kapi2", kCapybara, Y),  animal("Kapi3", kCapybara, B),  animal("Reo1", kLion, A),
+    animal("Reo2", kLion, Y),       animal("Reo3", kLion, B),       animal("Pan1", kPanda, A),
+    animal("Pan2", kPanda, Y),      animal("Pan3", kPanda, B),      animal("Zou1", kElephant, A),
+    animal("Zou2", kElephant, Y),   animal("Zou3", kElephant, B),   animal("Kuma1", kBear, A),
+    animal("Kuma2", kBear, Y),      animal("Kuma3", kBear, B),
 };
 static_assert(kLooks.size() == 44);
 

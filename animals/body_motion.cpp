@@ -9,10 +9,10 @@
 namespace zoo {
 
 namespace {
-constexpr double kBobHeight = 4;       // units the body rises at the top of a step
-constexpr double kWaddle = 1.5;        // units it sways sideways
-constexpr double kStepSquash = 0.04;   // how much it squashes when a foot lands
-constexpr double kBreathDepth = 0.018; // how much it grows on a breath in
+constexpr double kBobHeight = 4;        // units the body rises at the top of a step
+constexpr double kWaddle = 1.5;         // units it sways sideways
+constexpr double kStepSquash = 0.04;    // how much it squashes when a foot lands
+constexpr double kBreathDepth = 0.018;  // how much it grows on a breath in
 
 struct Pose {
   double x, y, sx, sy;

@@ -27,8 +27,8 @@ class BodyMotion : public Clip {
  private:
   Kind kind_;
   DisplayObject* body_;
-  Bitmap* picture_ = nullptr;        // the body's picture, when it has a second stride
-  std::string first_, second_;       // its two strides
+  Bitmap* picture_ = nullptr;   // the body's picture, when it has a second stride
+  std::string first_, second_;  // its two strides
 };
 
 }  // namespace zoo

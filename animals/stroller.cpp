@@ -60,7 +60,9 @@ void Stroller::moveStage() {
 
 void Stroller::Pause() { rt_.stage.enterFrame.detach(*this, kStepKey); }
 
-void Stroller::unPause() { rt_.stage.enterFrame.attach(*this, kStepKey, [this] { moveStage(); }); }
+void Stroller::unPause() {
+  rt_.stage.enterFrame.attach(*this, kStepKey, [this] { moveStage(); });
+}
 
 bool Stroller::walking() const { return rt_.stage.enterFrame.attached(*this, kStepKey); }
 

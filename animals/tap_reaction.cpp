@@ -9,21 +9,21 @@
 namespace zoo {
 
 namespace {
-constexpr double kHopHeight = 0.16;     // in body sizes
-constexpr double kJumpHeight = 0.28;    // the startled jump of the long reaction
-constexpr double kShiver = 2.5;         // units of the shiver after the jump
-constexpr double kMarkSize = 0.36;      // mark size, in body sizes
-constexpr double kDecorClearance = 0.3; // extra lift of the mark over a worn decor, in body sizes
-constexpr double kMarkRise = 0.3;       // how far the heart floats up, in body sizes
-constexpr double kMarkGap = 0.06;       // the mark starts this far above the head
-constexpr double kPopIn = 0.15;         // share of the reaction over which the mark pops in
-constexpr double kFadeOut = 0.25;       // share at the end over which the mark fades
-constexpr double kMarkStartScale = 0.4; // the mark pops in from this scale
-constexpr double kHopShare = 0.7;       // share of the short reaction spent hopping
-constexpr double kLandSquash = 0.06;    // how much a hop squashes the body on landing
-constexpr double kJumpShare = 0.3;      // share of the long reaction spent in the jump
-constexpr double kJumpStretch = 0.08;   // how much the jump stretches the body
-constexpr double kCalmShare = 0.5;      // share over which the shiver calms down
+constexpr double kHopHeight = 0.16;      // in body sizes
+constexpr double kJumpHeight = 0.28;     // the startled jump of the long reaction
+constexpr double kShiver = 2.5;          // units of the shiver after the jump
+constexpr double kMarkSize = 0.36;       // mark size, in body sizes
+constexpr double kDecorClearance = 0.3;  // extra lift of the mark over a worn decor, in body sizes
+constexpr double kMarkRise = 0.3;        // how far the heart floats up, in body sizes
+constexpr double kMarkGap = 0.06;        // the mark starts this far above the head
+constexpr double kPopIn = 0.15;          // share of the reaction over which the mark pops in
+constexpr double kFadeOut = 0.25;        // share at the end over which the mark fades
+constexpr double kMarkStartScale = 0.4;  // the mark pops in from this scale
+constexpr double kHopShare = 0.7;        // share of the short reaction spent hopping
+constexpr double kLandSquash = 0.06;     // how much a hop squashes the body on landing
+constexpr double kJumpShare = 0.3;       // share of the long reaction spent in the jump
+constexpr double kJumpStretch = 0.08;    // how much the jump stretches the body
+constexpr double kCalmShare = 0.5;       // share over which the shiver calms down
 
 double smooth(double t) { return t * t * (3 - 2 * t); }
 }  // namespace

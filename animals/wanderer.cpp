@@ -44,11 +44,11 @@ void Wanderer::placeDrawing() {
 }
 
 std::unique_ptr<DisplayObject> Wanderer::makeLookClip(bool secondLook) {
-  auto k = std::make_unique<LookClip>(
-      [this, secondLook] { return makeAnimalBody(look, secondLook, drawShift()); },
-      [this, secondLook]() -> std::unique_ptr<DisplayObject> {
-        return std::make_unique<TapReaction>(*this, makeAnimalBody(look, secondLook, drawShift()), drawShift());
-      });
+  auto k = std::make_unique<LookClip>([this, secondLook] { return makeAnimalBody(look, secondLook, drawShift()); },
+                                      [this, secondLook]() -> std::unique_ptr<DisplayObject> {
+                                        return std::make_unique<TapReaction>(
+                                            *this, makeAnimalBody(look, secondLook, drawShift()), drawShift());
+                                      });
   // A new look of zm keeps showing what the animal is doing.
   k->gotoAndStop(currentLook_);
   return k;

@@ -18,9 +18,9 @@ class Text;
 class InfoPanel : public Clip {
  public:
   static constexpr int kFadeFrames = 15;
-  static constexpr int kPopFrames = 8;         // the box springs in
-  static constexpr int kCountFrames = 30;      // a counted number reaches its value
-  static constexpr int kTipStates = 2 + 75;    // 2.5 s at 30 frames per second
+  static constexpr int kPopFrames = 8;           // the box springs in
+  static constexpr int kCountFrames = 30;        // a counted number reaches its value
+  static constexpr int kTipStates = 2 + 75;      // 2.5 s at 30 frames per second
   static constexpr int kReportStates = 2 + 150;  // 5 s: a report of the time away takes reading
 
   InfoPanel(std::string name, double y, std::string icon, int states = kTipStates);

@@ -42,11 +42,7 @@ const std::vector<StoryPanel> kOpening = {
      {},
      {},
      T::Opening2},
-    {"bg/story2",
-     {{"emoji/boss", 320, 500, 200}, {"emoji/keeper", 530, 570, 160}},
-     {},
-     {},
-     T::Opening3},
+    {"bg/story2", {{"emoji/boss", 320, 500, 200}, {"emoji/keeper", 530, 570, 160}}, {}, {}, T::Opening3},
     {"bg/story2",
      {{"emoji/boss-sigh", 300, 470, 250, kMirror}},
      {{T::Opening4Bubble, 296, 150, 230, 70, 32, ui::kInk, ui::kPanel}},  // clear of the wall clock
@@ -106,7 +102,9 @@ const std::vector<StoryPanel> kOpening = {
      {},
      T::Opening10},
     {"bg/area04",
-     {{"people/family", 150, 450, 170, kMirror}, {"emoji/coin", 430, 400, 130}, {"emoji/money", 530, 560, 110},
+     {{"people/family", 150, 450, 170, kMirror},
+      {"emoji/coin", 430, 400, 130},
+      {"emoji/money", 530, 560, 110},
       {"emoji/coin", 360, 570, 80}},
      {{T::Opening11Sign, 250, 200, 360, 80, 44, ui::kWhite, ui::kAccent}},
      {},
@@ -120,11 +118,7 @@ const std::vector<StoryPanel> kOpening = {
      {{T::AppTitle, 210, 414, 220, 48, 34, ui::kAccentDark}},
      {},
      T::Opening12},
-    {"bg/home",
-     {{"emoji/keeper", 320, 560, 170}, {"emoji/sparkles", 450, 450, 70}},
-     {},
-     {},
-     T::Opening13},
+    {"bg/home", {{"emoji/keeper", 320, 560, 170}, {"emoji/sparkles", 450, 450, 70}}, {}, {}, T::Opening13},
 };
 
 // ---- The help pages: what the numbers mean and what the buttons do. ----
@@ -163,11 +157,7 @@ const std::vector<StoryPanel> kHelp = {
       {T::Help5Again, 420, 564, 180, 52, 30, ui::kWhite, 0, kOutlineDark}},
      {{T::Help5Video, "emoji/video", 150, 340, 340, 100, ui::kAccent, 30}},
      T::Help5},
-    {"bg/home",
-     {{"emoji/keeper", 320, 540, 180}, {"emoji/heart", 440, 420, 70}},
-     {},
-     {},
-     T::Help6},
+    {"bg/home", {{"emoji/keeper", 320, 540, 180}, {"emoji/heart", 440, 420, 70}}, {}, {}, T::Help6},
 };
 
 // ---- The ending: the goal reached, the boss overjoyed, the animals' party, play goes on. ----
@@ -193,11 +183,7 @@ const std::vector<StoryPanel> kEnding = {
      {},
      {},
      T::Ending3},
-    {"bg/home",
-     {{"emoji/confetti", 320, 400, 140}},
-     {},
-     {},
-     T::Ending4},
+    {"bg/home", {{"emoji/confetti", 320, 400, 140}}, {}, {}, T::Ending4},
 };
 
 // ---- The game over: time is up, the final count, goodbyes, and a new start. ----
@@ -213,11 +199,7 @@ const std::vector<StoryPanel> kGameOver = {
       {"", kCountX, kCountY, kCountW, kCountH, kCountSize, ui::kWhite, ui::kWood}},
      {},
      T::GameOver2},
-    {"bg/story2",
-     {{"emoji/boss", 320, 480, 240}, {"emoji/cry", 480, 320, 100}},
-     {},
-     {},
-     T::GameOver3},
+    {"bg/story2", {{"emoji/boss", 320, 480, 240}, {"emoji/cry", 480, 320, 100}}, {}, {}, T::GameOver3},
     {"bg/story3",
      {{"emoji/hippo", 110, 590, 140, kMirror},
       {"emoji/tiger", 240, 520, 130, kMirror},
@@ -328,12 +310,12 @@ std::unique_ptr<DisplayObject> buildStoryPanel(StoryKind kind, int page) {
   card->x = kCaptionPanelX;
   card->y = kCaptionPanelY;
   root->addChild(std::move(card));
-  root->addChild(ui::makeText("caption", p.caption.str(), kCaptionX, kCaptionY, kCaptionW, kCaptionH,
-                              kCaptionSize, ui::kInk));
-  root->addChild(ui::makeText("pageNo", storyPageText(kind, page), kCaptionX, kFooterY, kPageNoW, kFooterH,
-                              kFooterSize, kFooterInk, Align::Left));
-  root->addChild(ui::makeText("hint", storyHintText(kind, page), kCaptionX + kCaptionW - kHintW, kFooterY,
-                              kHintW, kFooterH, kFooterSize, ui::kAccentDark, Align::Right));
+  root->addChild(
+      ui::makeText("caption", p.caption.str(), kCaptionX, kCaptionY, kCaptionW, kCaptionH, kCaptionSize, ui::kInk));
+  root->addChild(ui::makeText("pageNo", storyPageText(kind, page), kCaptionX, kFooterY, kPageNoW, kFooterH, kFooterSize,
+                              kFooterInk, Align::Left));
+  root->addChild(ui::makeText("hint", storyHintText(kind, page), kCaptionX + kCaptionW - kHintW, kFooterY, kHintW,
+                              kFooterH, kFooterSize, ui::kAccentDark, Align::Right));
   return root;
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "animals/wanderer.h"
-#include "balance/area_table.h"
 #include "areas/level_up_window.h"
 #include "areas/tier_up_effect.h"
 #include "areas/tier_window.h"
+#include "balance/area_table.h"
 #include "game/game_screen.h"
 #include "kit/number_text.h"
 #include "kit/texts.h"
@@ -87,8 +87,9 @@ DisplayObject* addAffordMark(DisplayObject& button, double x, double y) {
 }
 
 // People in the crowd picture, by state: one visitor at the first level, a throng at the last.
-constexpr const char* kVisitors[] = {"people/man",   "people/woman",  "people/boy",    "people/girl", "people/grandma",
-                                     "people/child", "people/keeper", "people/grandpa", "people/woman", "people/boy"};
+constexpr const char* kVisitors[] = {"people/man",     "people/woman", "people/boy",    "people/girl",
+                                     "people/grandma", "people/child", "people/keeper", "people/grandpa",
+                                     "people/woman",   "people/boy"};
 
 // Back rows first, so that the front row stands before them.
 std::unique_ptr<DisplayObject> crowdRows(const CrowdShape& shape, int people) {
@@ -158,8 +159,7 @@ CrowdShape crowdShape(int level) {
     CrowdShape shape;
   };
   static constexpr Step kSteps[] = {
-      {400, {4, 12, 6}}, {200, {4, 12, 3}}, {100, {4, 10, 0}}, {50, {3, 10, 0}}, {25, {3, 8, 0}},
-      {10, {2, 8, 0}},
+      {400, {4, 12, 6}}, {200, {4, 12, 3}}, {100, {4, 10, 0}}, {50, {3, 10, 0}}, {25, {3, 8, 0}}, {10, {2, 8, 0}},
   };
   for (const Step& st : kSteps)
     if (level >= st.fromLevel) return st.shape;
@@ -225,15 +225,13 @@ void AreaPage::buildLooks() {
   if (!info.openAtStart) {
     // The locked area: a big invitation to buy its first animal, with a hint below it.
     auto tuika = std::make_unique<ui::PressButton>("tuikaBtn", tx(T::AddAnimalButton), kTuikaW, kTuikaH, ui::kAccent,
-                                                   46,
-                                                   "emoji/paw");
+                                                   46, "emoji/paw");
     tuika->x = kTuikaX;
     tuika->y = kTuikaY;
     auto lock = ui::makePicture("emoji/lock", kTuikaW / 2, -260, 150, 150, "lock");
     lock->alpha = 0.9;
     tuika->addChild(std::move(lock));
-    auto hint = ui::makeText("hint", tx(T::AddAnimalHint), -60, kTuikaH + 18, kTuikaW + 120, 44, 28,
-                             ui::kWhite);
+    auto hint = ui::makeText("hint", tx(T::AddAnimalHint), -60, kTuikaH + 18, kTuikaW + 120, 44, 28, ui::kWhite);
     hint->outline = 0x00000088;
     hint->outlineWidth = 3;
     tuika->addChild(std::move(hint));

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "areas/area_page.h"
-#include "balance/area_table.h"
 #include "areas/purchase_feedback.h"
 #include "areas/window_looks.h"
+#include "balance/area_table.h"
 #include "kit/number_text.h"
 #include "kit/texts.h"
 #include "save/save_keys.h"
@@ -68,8 +68,8 @@ void LevelUpWindow::buy() {
   setup();
   // The rate's text may not move at all (0.1 stays 0.1 for a while): the floating gain is
   // what tells the player the level was bought.
-  feedback::purchased(page_, window_looks::kPriceCoinX, window_looks::kPriceCoinY, feedback::levelGain(page_.info.factor),
-                      bayBtn);
+  feedback::purchased(page_, window_looks::kPriceCoinX, window_looks::kPriceCoinY,
+                      feedback::levelGain(page_.info.factor), bayBtn);
 }
 
 }  // namespace zoo

@@ -32,9 +32,7 @@ bool coinTarget(GameScreen& game, double& x, double& y, DisplayObject*& board) {
 }
 }  // namespace
 
-std::string levelGain(double factor) {
-  return "+" + numberText(roundHalfUp((factor - 1) * 100)) + kPercent;
-}
+std::string levelGain(double factor) { return "+" + numberText(roundHalfUp((factor - 1) * 100)) + kPercent; }
 
 std::string tierGain(int newTier) { return kTimes + numberText(tierMultiplier(newTier)); }
 

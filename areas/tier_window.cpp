@@ -3,9 +3,9 @@
 #include <string>
 
 #include "areas/area_page.h"
-#include "balance/area_table.h"
 #include "areas/purchase_feedback.h"
 #include "areas/tier_up_effect.h"
+#include "balance/area_table.h"
 #include "kit/number_text.h"
 #include "kit/texts.h"
 #include "kit/ui.h"
@@ -22,8 +22,7 @@ constexpr T kFirstAnimalText = T::FirstAnimalEffect;
 constexpr T kTierTitle = T::TierTitle;
 constexpr const char* kNothingLeft = "---------";
 // The effect of step t -> t+1, by t.
-constexpr T kStepEffects[] = {kFirstAnimalText, T::TierEffect2, T::TierEffect10, T::TierEffect20,
-                              T::TierEffect100};
+constexpr T kStepEffects[] = {kFirstAnimalText, T::TierEffect2, T::TierEffect10, T::TierEffect20, T::TierEffect100};
 }  // namespace
 
 TierWindow::TierWindow(Runtime& rt, AreaPage& page) : PurchaseWindow(rt, page, "winBer") {

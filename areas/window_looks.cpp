@@ -41,16 +41,16 @@ std::unique_ptr<DisplayObject> makeFrame(const std::string& caption, const char*
     t->outlineWidth = 3;
     frame->addChild(std::move(t));
   }
-  frame->addChild(ui::makePicture("emoji/coin", kCoinX - kPanelX, kPriceRowY - kPanelY + kPriceRowH / 2, kCoinSize,
-                                  kCoinSize));
+  frame->addChild(
+      ui::makePicture("emoji/coin", kCoinX - kPanelX, kPriceRowY - kPanelY + kPriceRowH / 2, kCoinSize, kCoinSize));
   // Taps on the panel stop here rather than reaching the page.
   frame->setHitArea(Rect{0, 0, kPanelW, kPanelH});
   return frame;
 }
 
 std::unique_ptr<Text> makeTitleText(std::string name) {
-  auto t = ui::makeText(std::move(name), "", kPanelX + 96, kPanelY, kPanelW - 96 - kCloseW - 24, kHeaderH, 40,
-                        ui::kWhite);
+  auto t =
+      ui::makeText(std::move(name), "", kPanelX + 96, kPanelY, kPanelW - 96 - kCloseW - 24, kHeaderH, 40, ui::kWhite);
   t->outline = ui::kWoodDark;
   t->outlineWidth = 3;
   return t;

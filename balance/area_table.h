@@ -9,18 +9,18 @@
 namespace zoo {
 
 struct AreaInfo {
-  int area;               // 1..15
-  double base;            // level rate before any level
-  double factor;          // the level rate grows by this once per level
-  bool openAtStart;       // areas 1-5: open from the first start; 6-15: opened by a first purchase
-  const char* animals[3]; // animal classes of ani1, ani2, ani3 (area 3: no third)
-  T name;                 // the area's name shown on its page
-  const char* backdrop;   // enclosure picture
-  double levelPrice;      // price of the first level bought (level 1 -> 2)
+  int area;                          // 1..15
+  double base;                       // level rate before any level
+  double factor;                     // the level rate grows by this once per level
+  bool openAtStart;                  // areas 1-5: open from the first start; 6-15: opened by a first purchase
+  const char* animals[3];            // animal classes of ani1, ani2, ani3 (area 3: no third)
+  T name;                            // the area's name shown on its page
+  const char* backdrop;              // enclosure picture
+  double levelPrice;                 // price of the first level bought (level 1 -> 2)
   std::array<double, 5> tierPrices;  // index t: price of step t -> t+1 (index 0 only for areas 6-15)
-  const char* emoji;          // the area's animal picture, for its badge and its add-animal button
-  T unlockWording;  // tier window, while a step is locked by level: the level needed in its wording
-  T maxTitle;       // tier window title at the last tier
+  const char* emoji;                 // the area's animal picture, for its badge and its add-animal button
+  T unlockWording;                   // tier window, while a step is locked by level: the level needed in its wording
+  T maxTitle;                        // tier window title at the last tier
 };
 
 inline constexpr int kAreas = 15;
@@ -36,9 +36,9 @@ struct AreaBalance {
 
 struct Balance {
   std::array<AreaBalance, kAreas> areas{};
-  double levelGrowth = 1.1;                  // each level bought makes the next this much dearer
-  std::array<double, 6> tierMultipliers{};   // by tier 0..5
-  std::array<int, 5> tierStepLevels{};       // level needed for step t -> t+1, t = 0..4
+  double levelGrowth = 1.1;                 // each level bought makes the next this much dearer
+  std::array<double, 6> tierMultipliers{};  // by tier 0..5
+  std::array<int, 5> tierStepLevels{};      // level needed for step t -> t+1, t = 0..4
   bool operator==(const Balance&) const = default;
 
   // The game's own numbers, always the same.

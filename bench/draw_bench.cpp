@@ -93,10 +93,10 @@ struct SurfaceCanvas {
 };
 
 enum class Mode {
-  Still,          // the stage is not stepped: every frame draws the same picture
-  Live,           // one game frame (1/30 s) and one drawing per iteration
-  LivePartial,    // the same, drawing only what changed since the last frame (as the window does)
-  TextsEveryFrame // one game second and one drawing per iteration: the read-outs change every frame
+  Still,           // the stage is not stepped: every frame draws the same picture
+  Live,            // one game frame (1/30 s) and one drawing per iteration
+  LivePartial,     // the same, drawing only what changed since the last frame (as the window does)
+  TextsEveryFrame  // one game second and one drawing per iteration: the read-outs change every frame
 };
 
 void runDraw(benchmark::State& state, int page, Mode mode) {
@@ -239,10 +239,10 @@ void BM_WindowFrame(benchmark::State& state, int page, bool partial, double scal
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 // Names: BM_WindowFrame/<page>_<whole|partial>_s<scale x 100>.
-#define ZOO_WINDOW_FRAMES(scale, tag)                                                                     \
-  BENCHMARK_CAPTURE(BM_WindowFrame, home_whole_s##tag, 1, false, scale)->Unit(benchmark::kMicrosecond);   \
-  BENCHMARK_CAPTURE(BM_WindowFrame, area3_whole_s##tag, 4, false, scale)->Unit(benchmark::kMicrosecond);  \
-  BENCHMARK_CAPTURE(BM_WindowFrame, home_partial_s##tag, 1, true, scale)->Unit(benchmark::kMicrosecond);  \
+#define ZOO_WINDOW_FRAMES(scale, tag)                                                                    \
+  BENCHMARK_CAPTURE(BM_WindowFrame, home_whole_s##tag, 1, false, scale)->Unit(benchmark::kMicrosecond);  \
+  BENCHMARK_CAPTURE(BM_WindowFrame, area3_whole_s##tag, 4, false, scale)->Unit(benchmark::kMicrosecond); \
+  BENCHMARK_CAPTURE(BM_WindowFrame, home_partial_s##tag, 1, true, scale)->Unit(benchmark::kMicrosecond); \
   BENCHMARK_CAPTURE(BM_WindowFrame, area3_partial_s##tag, 4, true, scale)->Unit(benchmark::kMicrosecond)
 ZOO_WINDOW_FRAMES(1.0, 100);
 ZOO_WINDOW_FRAMES(1.25, 125);

@@ -1,7 +1,7 @@
 #include "desktop/ad_banner.h"
 
-#include "engine/stage.h"
 #include "desktop/desktop_look.h"
+#include "engine/stage.h"
 
 namespace zoo {
 

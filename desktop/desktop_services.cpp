@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "engine/stage.h"
 #include "desktop/ad_banner.h"
 #include "desktop/exit_confirm.h"
 #include "desktop/splash_ad.h"
 #include "desktop/video_ad.h"
+#include "engine/stage.h"
 
 namespace zoo {
 

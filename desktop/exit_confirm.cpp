@@ -1,7 +1,7 @@
 #include "desktop/exit_confirm.h"
 
-#include "engine/stage.h"
 #include "desktop/desktop_look.h"
+#include "engine/stage.h"
 
 namespace zoo {
 
@@ -23,14 +23,12 @@ ExitConfirm::ExitConfirm() : DisplayObject(kName) {
   question = q.get();
   panel->addChild(std::move(q));
   const double left = (kPanelW - 2 * kButtonW - kButtonGap) / 2;
-  auto ok =
-      desk::makeButton("okBtn", tx(kConfirmLabel), left, kButtonY, kButtonW, kButtonH, desk::kAccent,
-                       desk::kAccentDark);
+  auto ok = desk::makeButton("okBtn", tx(kConfirmLabel), left, kButtonY, kButtonW, kButtonH, desk::kAccent,
+                             desk::kAccentDark);
   ok->click.attach(*this, "okClick", [this] { confirmed.emit(); });
   okBtn = &panel->addChild(std::move(ok));
   auto cancel = desk::makeButton("cancelBtn", tx(kCancelLabel), left + kButtonW + kButtonGap, kButtonY, kButtonW,
-                                 kButtonH,
-                                 desk::kBlueButton, desk::kBlueButtonDark);
+                                 kButtonH, desk::kBlueButton, desk::kBlueButtonDark);
   cancel->click.attach(*this, "cancelClick", [this] { cancelled.emit(); });
   cancelBtn = &panel->addChild(std::move(cancel));
   addChild(std::move(panel));

@@ -1,7 +1,7 @@
 #include "desktop/splash_ad.h"
 
-#include "engine/stage.h"
 #include "desktop/desktop_look.h"
+#include "engine/stage.h"
 
 namespace zoo {
 

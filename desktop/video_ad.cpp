@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/stage.h"
 #include "desktop/desktop_look.h"
+#include "engine/stage.h"
 
 namespace zoo {
 

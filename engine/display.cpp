@@ -134,9 +134,7 @@ bool DisplayObject::onScreen() const {
   return true;
 }
 
-bool DisplayObject::hitSelf(double lx, double ly) const {
-  return hasHitArea_ && hitArea_.contains(lx, ly);
-}
+bool DisplayObject::hitSelf(double lx, double ly) const { return hasHitArea_ && hitArea_.contains(lx, ly); }
 
 bool DisplayObject::localBounds(Rect& out) const {
   bool any = false;

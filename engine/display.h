@@ -63,7 +63,7 @@ class DisplayObject : public HandlerOwner {
 
   int numChildren() const { return static_cast<int>(children_.size()); }
   DisplayObject* childAt(int i) const;
-  int childIndex(const DisplayObject& child) const;  // -1 if not a child
+  int childIndex(const DisplayObject& child) const;     // -1 if not a child
   void setChildIndex(DisplayObject& child, int index);  // 0 = back
   bool contains(const DisplayObject& child) const { return childIndex(child) >= 0; }
   // First child with this instance name, or nullptr.
@@ -82,7 +82,10 @@ class DisplayObject : public HandlerOwner {
   // Own hit area in local coordinates (none for a plain container).
   virtual bool hitSelf(double lx, double ly) const;
   // Explicit hit area; when set it replaces the children's areas for this object.
-  void setHitArea(Rect r) { hitArea_ = r; hasHitArea_ = true; }
+  void setHitArea(Rect r) {
+    hitArea_ = r;
+    hasHitArea_ = true;
+  }
   bool hasHitArea() const { return hasHitArea_; }
   const Rect& hitArea() const { return hitArea_; }
 

@@ -45,8 +45,8 @@ class Signal {
   void attach(const HandlerOwner& owner, std::string_view key, Fn fn) {
     prune();
     if (find(&owner, key) != entries_.end()) return;
-    entries_.push_back(Entry{&owner, std::string(key), owner.lifeToken(),
-                             std::make_shared<Fn>(std::move(fn)), ++nextId_});
+    entries_.push_back(
+        Entry{&owner, std::string(key), owner.lifeToken(), std::make_shared<Fn>(std::move(fn)), ++nextId_});
   }
 
   // Detaches (owner, key); absent: nothing happens.

@@ -42,16 +42,26 @@ void Stage::post(std::function<void()> fn) {
   queue_.push_back(std::move(fn));
 }
 
-void Stage::pointerDown(double x, double y) { post([=, this] { doPointerDown(x, y); }); }
-void Stage::pointerMove(double x, double y) { post([=, this] { doPointerMove(x, y); }); }
-void Stage::pointerUp(double x, double y) { post([=, this] { doPointerUp(x, y); }); }
+void Stage::pointerDown(double x, double y) {
+  post([=, this] { doPointerDown(x, y); });
+}
+void Stage::pointerMove(double x, double y) {
+  post([=, this] { doPointerMove(x, y); });
+}
+void Stage::pointerUp(double x, double y) {
+  post([=, this] { doPointerUp(x, y); });
+}
 void Stage::key(Key k) {
   post([=, this] {
     if (!doKey(k) && onUnhandledKey) onUnhandledKey(k);
   });
 }
-void Stage::appDeactivate() { post([this] { deactivate.emit(); }); }
-void Stage::appActivate() { post([this] { activate.emit(); }); }
+void Stage::appDeactivate() {
+  post([this] { deactivate.emit(); });
+}
+void Stage::appActivate() {
+  post([this] { activate.emit(); });
+}
 
 namespace {
 DisplayObject* hitIn(DisplayObject& node, double px, double py) {

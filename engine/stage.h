@@ -44,8 +44,8 @@ class Stage : public HandlerOwner {
   bool modal = false;
 
   Signal<> enterFrame;
-  Signal<> mouseUp;            // release of a press anywhere on the stage
-  Signal<int> swipe;           // horizontal direction: +1 finger moved right, -1 left, 0 neither
+  Signal<> mouseUp;   // release of a press anywhere on the stage
+  Signal<int> swipe;  // horizontal direction: +1 finger moved right, -1 left, 0 neither
   Signal<KeyEvent&> keyDown;
   Signal<> activate;
   Signal<> deactivate;

@@ -12,12 +12,12 @@
 #include "game/mute_toggle.h"
 #include "game/nav_bar.h"
 #include "game/save_notice.h"
-#include "kit/number_text.h"
-#include "kit/ui.h"
 #include "game/video_button.h"
+#include "kit/number_text.h"
+#include "kit/texts.h"
+#include "kit/ui.h"
 #include "save/save_keys.h"
 #include "services/lumo_ad_sdk.h"
-#include "kit/texts.h"
 
 namespace zoo {
 
@@ -102,7 +102,8 @@ void GameScreen::startUp() {
   w = kPageSpacing;
   fMove();
   rt_.stage.gestureRecognition = true;
-  rt_.stage.swipe.attach(*this, "fl_SwipeToGoToNextPreviousFrame", [this](int d) { fl_SwipeToGoToNextPreviousFrame(d); });
+  rt_.stage.swipe.attach(*this, "fl_SwipeToGoToNextPreviousFrame",
+                         [this](int d) { fl_SwipeToGoToNextPreviousFrame(d); });
   st->leftBtn->click.attach(*this, "leftBtnClick", [this] { leftBtnClick(); });
   st->rightBtn->click.attach(*this, "rightBtnClick", [this] { rightBtnClick(); });
   // On the desktop the arrow keys move between pages as the swipes do.

@@ -26,17 +26,20 @@ struct Person {
   double x, y, size;
 };
 const Person kQuiet[] = {{"people/man", 300, 705, 80}, {"people/child", 352, 726, 80}};
-const Person kSmall[] = {{"people/keeper", 250, 705, 80}, {"people/woman", 330, 696, 80}, {"people/boy", 380, 722, 80},
+const Person kSmall[] = {{"people/keeper", 250, 705, 80},
+                         {"people/woman", 330, 696, 80},
+                         {"people/boy", 380, 722, 80},
                          {"people/man", 290, 738, 80}};
-const Person kMedium[] = {{"people/keeper", 200, 705, 80}, {"people/woman", 270, 692, 80}, {"people/boy", 330, 713, 80},
-                          {"people/man", 400, 701, 80}, {"people/grandma", 450, 730, 80}, {"people/girl", 240, 738, 80},
+const Person kMedium[] = {{"people/keeper", 200, 705, 80},  {"people/woman", 270, 692, 80},
+                          {"people/boy", 330, 713, 80},     {"people/man", 400, 701, 80},
+                          {"people/grandma", 450, 730, 80}, {"people/girl", 240, 738, 80},
                           {"people/grandpa", 320, 747, 80}, {"people/child", 390, 755, 80}};
 const Person kThrong[] = {
-    {"people/keeper", 150, 705, 80}, {"people/woman", 210, 688, 80}, {"people/boy", 270, 705, 80},
-    {"people/man", 330, 688, 80},    {"people/grandma", 390, 705, 80}, {"people/girl", 450, 692, 80},
-    {"people/grandpa", 500, 713, 80}, {"people/child", 180, 734, 80}, {"people/keeper", 250, 738, 80},
-    {"people/man", 320, 726, 80},  {"people/woman", 390, 738, 80}, {"people/boy", 460, 743, 80},
-    {"people/keeper", 220, 768, 80},   {"people/man", 300, 768, 80},   {"people/girl", 370, 772, 80},
+    {"people/keeper", 150, 705, 80},  {"people/woman", 210, 688, 80},   {"people/boy", 270, 705, 80},
+    {"people/man", 330, 688, 80},     {"people/grandma", 390, 705, 80}, {"people/girl", 450, 692, 80},
+    {"people/grandpa", 500, 713, 80}, {"people/child", 180, 734, 80},   {"people/keeper", 250, 738, 80},
+    {"people/man", 320, 726, 80},     {"people/woman", 390, 738, 80},   {"people/boy", 460, 743, 80},
+    {"people/keeper", 220, 768, 80},  {"people/man", 300, 768, 80},     {"people/girl", 370, 772, 80},
     {"people/child", 430, 764, 80}};
 
 template <size_t N>

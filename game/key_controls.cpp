@@ -13,8 +13,8 @@
 #include "game/home_page.h"
 #include "game/mute_toggle.h"
 #include "game/nav_bar.h"
-#include "kit/ui.h"
 #include "game/video_button.h"
+#include "kit/ui.h"
 
 namespace zoo {
 

@@ -7,7 +7,7 @@ namespace zoo {
 namespace {
 constexpr double kSize = 68;
 constexpr double kHit = 76;  // a finger's width: taps a little beside the disc still count
-}
+}  // namespace
 
 MuteToggle::MuteToggle(Runtime& rt) : Clip("myuBtn", 2), rt_(rt) {
   auto disc = std::make_unique<Shape>(kSize, kSize, 0xffffffdd, kSize / 2);

@@ -13,11 +13,11 @@
 namespace zoo::fx {
 
 // Lengths, in frames.
-inline constexpr int kBurstStagger = 1;   // between two coins of a burst
-inline constexpr int kBurstFlight = 16;   // one coin, from the source to the target
-inline constexpr int kFloatFrames = 40;   // a floating gain
-inline constexpr int kFlyFrames = 34;     // a text flying into place
-inline constexpr int kPopFrames = 10;     // a swell
+inline constexpr int kBurstStagger = 1;  // between two coins of a burst
+inline constexpr int kBurstFlight = 16;  // one coin, from the source to the target
+inline constexpr int kFloatFrames = 40;  // a floating gain
+inline constexpr int kFlyFrames = 34;    // a text flying into place
+inline constexpr int kPopFrames = 10;    // a swell
 
 // Stage coordinates of a point of `obj`'s own space, and of the centre of its box.
 void globalPoint(const DisplayObject& obj, double lx, double ly, double& gx, double& gy);

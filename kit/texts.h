@@ -22,9 +22,9 @@ enum class T : int {
   // The home page: the gate's signs and the read-outs.
   GateSign,
   GateSignBig,
-  VisitorsSoFar,   // {} visitors so far
-  VisitorsToGo,    // {} visitors still to come
-  DaysLeft,        // {} days to the deadline
+  VisitorsSoFar,  // {} visitors so far
+  VisitorsToGo,   // {} visitors still to come
+  DaysLeft,       // {} days to the deadline
   GoalReached,
   MissionDone,
   VisitorsPerSecond,  // {} visitors a second (home page and area pages)
@@ -37,7 +37,7 @@ enum class T : int {
   Tip3,
   Tip4,
   VideoReady,
-  VideoCountdown,     // video {} (the time left, mm:ss)
+  VideoCountdown,  // video {} (the time left, mm:ss)
   VideoNeedsNetwork,
   // The areas' names.
   Area1,
@@ -69,8 +69,8 @@ enum class T : int {
   LevelTag,      // level {}, the short form on the level button
   FirstAnimalTitle,
   FirstAnimalEffect,
-  TierTitle,       // tier {}
-  UnlockAtLevel,   // unlocked at level {}
+  TierTitle,          // tier {}
+  UnlockAtLevel,      // unlocked at level {}
   UnlockAtLevelLast,  // the same, in the last area's wording
   TierMax,
   TierMaxLast,
@@ -196,7 +196,7 @@ bool parseLanguage(std::string_view name, Lang& out);
 class Words {
  public:
   constexpr Words(T key) : key_(key), keyed_(true) {}  // NOLINT: a key reads as its words
-  constexpr Words(const char* same) : same_(same) {}    // NOLINT: so do plain words
+  constexpr Words(const char* same) : same_(same) {}   // NOLINT: so do plain words
   std::string str() const { return keyed_ ? tx(key_) : std::string(same_); }
   bool empty() const { return !keyed_ && same_.empty(); }
 

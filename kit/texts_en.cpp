@@ -86,7 +86,8 @@ const TextEntry kEn[] = {
     {T::Opening9, "Ten more areas stand empty:\nbring in a first animal to open one.\nFifteen areas in all!"},
     {T::Opening10, "Every area draws visitors\nevery second: the more popular\nits animals, the more come."},
     {T::Opening10Sign, "Visitors every second!"},
-    {T::Opening11, "Each visitor brings 50 coins.\nSpend them on levels and animals,\nand more and more visitors come!"},
+    {T::Opening11,
+     "Each visitor brings 50 coins.\nSpend them on levels and animals,\nand more and more visitors come!"},
     {T::Opening11Sign, "+50 coins each"},
     {T::Opening12, "Seven days, ten billion visitors.\nOff you go, keeper!"},
     {T::Opening13, "The zoo is open!"},
@@ -134,8 +135,10 @@ const TextEntry kEn[] = {
     {T::SaveFailingTitle, "Saving failed!"},
     {T::SaveFailingText, "Your progress cannot be saved now"},
     {T::SaveBackText, "Saving works again: progress saved"},
-    {T::AlreadyRunning, "Seven-Day Zoo is already running:\none zoo can be played by one game.\nPlease close the other one first."},
-    {T::RecordUnreadable, "Your saved progress cannot be read.\nTo keep your zoo, the game will not\nstart, nor start a new game."},
+    {T::AlreadyRunning,
+     "Seven-Day Zoo is already running:\none zoo can be played by one game.\nPlease close the other one first."},
+    {T::RecordUnreadable,
+     "Your saved progress cannot be read.\nTo keep your zoo, the game will not\nstart, nor start a new game."},
     {T::ProblemOk, "OK"},
 };
 }  // namespace

@@ -38,7 +38,8 @@ PressButton::PressButton(std::string n, std::string text, double w, double h, Co
   setHitArea(Rect{0, 0, w, h + 6});
 }
 
-PressButton::PressButton(std::string n, std::string picture, double w, double h) : Clip(std::move(n), 1 + kPressFrames) {
+PressButton::PressButton(std::string n, std::string picture, double w, double h)
+    : Clip(std::move(n), 1 + kPressFrames) {
   setLabel(1, "on");
   setLabel(2, "off");
   auto face = std::make_unique<DisplayObject>("face");

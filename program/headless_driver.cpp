@@ -10,8 +10,8 @@
 
 #include "app/app_root.h"
 #include "build_settings.h"
-#include "game/game_screen.h"
 #include "engine/json_writer.h"
+#include "game/game_screen.h"
 #include "program/command_args.h"
 #include "program/save_tool.h"
 
@@ -65,8 +65,8 @@ const char* kindName(DisplayObject::Kind k) {
 
 void dumpTree(const DisplayObject& node, const std::string& path, JsonWriter& json) {
   const bool named = !node.name.empty();
-  const bool interesting = named && (node.kind() == DisplayObject::Kind::Clip || node.kind() == DisplayObject::Kind::Text ||
-                                     node.hasHitArea());
+  const bool interesting = named && (node.kind() == DisplayObject::Kind::Clip ||
+                                     node.kind() == DisplayObject::Kind::Text || node.hasHitArea());
   if (interesting) {
     json.beginObject().key("path").string(path).key("kind").string(kindName(node.kind()));
     json.key("visible").boolean(node.visible).key("onScreen").boolean(node.onScreen());
@@ -123,18 +123,27 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::commands() {
   static const std::vector<Command> table = {
       {"wait", {"N"}, 1, 1, "run N frames", runFrames},
       {"frames", {"N"}, 1, 1, "run N frames (the same as wait)", runFrames},
-      {"seconds", {"S"}, 1, 1, "run S seconds of frames",
+      {"seconds",
+       {"S"},
+       1,
+       1,
+       "run S seconds of frames",
        [](HeadlessDriver& d, const Args& a, std::string& error) {
          double s = 0;
          const int rate = static_cast<int>(std::lround(1000.0 / d.world_.frameMs()));
          if (!parseReal(a[0], s) || !secondsFit(s, rate)) {
-           error = "needs a number of seconds from 0 to " + std::to_string(maxSecondsAt(rate)) + ", got " + quotedPrefix(a[0]);
+           error = "needs a number of seconds from 0 to " + std::to_string(maxSecondsAt(rate)) + ", got " +
+                   quotedPrefix(a[0]);
            return false;
          }
          d.world_.seconds(s);
          return true;
        }},
-      {"tap", {"X Y", "PATH"}, 1, 2, "a tap at a stage point, or on the object at an instance path",
+      {"tap",
+       {"X Y", "PATH"},
+       1,
+       2,
+       "a tap at a stage point, or on the object at an instance path",
        [](HeadlessDriver& d, const Args& a, std::string& error) {
          double x = 0, y = 0;
          if (a.size() == 2) {
@@ -157,19 +166,35 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::commands() {
          }
          return true;
        }},
-      {"press", {"X Y"}, 2, 2, "put a finger down at a stage point",
+      {"press",
+       {"X Y"},
+       2,
+       2,
+       "put a finger down at a stage point",
        [](HeadlessDriver& d, const Args& a, std::string& error) {
          return runPointer(d, a, error, &Stage::doPointerDown);
        }},
-      {"move", {"X Y"}, 2, 2, "move the finger to a stage point",
+      {"move",
+       {"X Y"},
+       2,
+       2,
+       "move the finger to a stage point",
        [](HeadlessDriver& d, const Args& a, std::string& error) {
          return runPointer(d, a, error, &Stage::doPointerMove);
        }},
-      {"release", {"X Y"}, 2, 2, "lift the finger at a stage point",
+      {"release",
+       {"X Y"},
+       2,
+       2,
+       "lift the finger at a stage point",
        [](HeadlessDriver& d, const Args& a, std::string& error) {
          return runPointer(d, a, error, &Stage::doPointerUp);
        }},
-      {"swipe", {"-1", "+1"}, 1, 1, "a whole swipe: to the next page (-1) or the previous one (+1)",
+      {"swipe",
+       {"-1", "+1"},
+       1,
+       1,
+       "a whole swipe: to the next page (-1) or the previous one (+1)",
        [](HeadlessDriver& d, const Args& a, std::string& error) {
          double dir = 0;
          if (!parseReal(a[0], dir)) {
@@ -179,20 +204,26 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::commands() {
          d.world_.stage.doSwipe(dir > 0 ? 1 : (dir < 0 ? -1 : 0));
          return true;
        }},
-      {"back", {""}, 0, 0, "the device's back key",
+      {"back",
+       {""},
+       0,
+       0,
+       "the device's back key",
        [](HeadlessDriver& d, const Args&, std::string&) {
          d.world_.stage.doKey(Key::Back);
          return true;
        }},
       {"key",
        {"left", "right", "back", "up", "down", "enter", "space", "backspace", "f1", "u", "t", "x", "v", "h", "m", "l"},
-       1, 1, "a key press (the keyboard's keys: docs/keyboard.md)",
+       1,
+       1,
+       "a key press (the keyboard's keys: docs/keyboard.md)",
        [](HeadlessDriver& d, const Args& a, std::string& error) {
          static constexpr std::pair<std::string_view, Key> kKeys[] = {
-             {"left", Key::Left}, {"right", Key::Right}, {"back", Key::Back},         {"up", Key::Up},
-             {"down", Key::Down}, {"enter", Key::Enter}, {"space", Key::Space},       {"backspace", Key::Backspace},
-             {"f1", Key::F1},     {"u", Key::U},         {"t", Key::T},               {"x", Key::X},
-             {"v", Key::V},       {"h", Key::H},         {"m", Key::M},               {"l", Key::L}};
+             {"left", Key::Left}, {"right", Key::Right}, {"back", Key::Back},   {"up", Key::Up},
+             {"down", Key::Down}, {"enter", Key::Enter}, {"space", Key::Space}, {"backspace", Key::Backspace},
+             {"f1", Key::F1},     {"u", Key::U},         {"t", Key::T},         {"x", Key::X},
+             {"v", Key::V},       {"h", Key::H},         {"m", Key::M},         {"l", Key::L}};
          for (const auto& [name, key] : kKeys) {
            if (a[0] == name) {
              d.world_.stage.doKey(key);
@@ -202,17 +233,29 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::commands() {
          error = "no key named " + quotedPrefix(a[0]);
          return false;
        }},
-      {"deactivate", {""}, 0, 0, "the app goes to the background",
+      {"deactivate",
+       {""},
+       0,
+       0,
+       "the app goes to the background",
        [](HeadlessDriver& d, const Args&, std::string&) {
          d.world_.stage.deactivate.emit();
          return true;
        }},
-      {"activate", {""}, 0, 0, "the app comes back to the front",
+      {"activate",
+       {""},
+       0,
+       0,
+       "the app comes back to the front",
        [](HeadlessDriver& d, const Args&, std::string&) {
          d.world_.stage.activate.emit();
          return true;
        }},
-      {"clock", {"+MS", "-MS", "=MS"}, 1, 1, "move or set the wall clock only",
+      {"clock",
+       {"+MS", "-MS", "=MS"},
+       1,
+       1,
+       "move or set the wall clock only",
        [](HeadlessDriver& d, const Args& a, std::string& error) {
          const std::string& v = a[0];
          double ms = 0;
@@ -226,10 +269,15 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::commands() {
          }
          return true;
        }},
-      {"raise", {"union CODE [LEVEL]", "ads CODE [LEVEL]"}, 2, 3, "a status event of the store's or the ad network's extension",
+      {"raise",
+       {"union CODE [LEVEL]", "ads CODE [LEVEL]"},
+       2,
+       3,
+       "a status event of the store's or the ad network's extension",
        [](HeadlessDriver& d, const Args& a, std::string& error) {
-         const char* ext =
-             a[0] == "union" ? settings::kUnionExtensionId : a[0] == "ads" ? settings::kAdExtensionId : nullptr;
+         const char* ext = a[0] == "union" ? settings::kUnionExtensionId
+                           : a[0] == "ads" ? settings::kAdExtensionId
+                                           : nullptr;
          if (!ext) {
            error = "takes union or ads, got " + quotedPrefix(a[0]);
            return false;
@@ -237,7 +285,11 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::commands() {
          d.world_.extensions.raise(ext, a[1], a.size() == 3 ? a[2] : "");
          return true;
        }},
-      {"net", {"up", "down"}, 1, 1, "the connectivity probe reports the address reachable or not",
+      {"net",
+       {"up", "down"},
+       1,
+       1,
+       "the connectivity probe reports the address reachable or not",
        [](HeadlessDriver& d, const Args& a, std::string& error) {
          if (a[0] != "up" && a[0] != "down") {
            error = "takes up or down, got " + quotedPrefix(a[0]);
@@ -246,9 +298,17 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::commands() {
          d.world_.connectivity.report(a[0] == "up");
          return true;
        }},
-      {"save-set", {"KEY=VALUE …"}, 0, -1, "write keys of the record and write it out",
+      {"save-set",
+       {"KEY=VALUE …"},
+       0,
+       -1,
+       "write keys of the record and write it out",
        [](HeadlessDriver& d, const Args& a, std::string& error) { return setRecordKeys(d.world_.record(), a, error); }},
-      {"dump", {"FILE"}, 1, 1, "write the JSON dump now",
+      {"dump",
+       {"FILE"},
+       1,
+       1,
+       "write the JSON dump now",
        [](HeadlessDriver& d, const Args& a, std::string& error) {
          std::ofstream f(a[0]);
          if (f) {
@@ -261,7 +321,11 @@ const std::vector<HeadlessDriver::Command>& HeadlessDriver::commands() {
          }
          return true;
        }},
-      {"screenshot", {"FILE"}, 1, 1, "write a PNG of the stage now",
+      {"screenshot",
+       {"FILE"},
+       1,
+       1,
+       "write a PNG of the stage now",
        [](HeadlessDriver& d, const Args& a, std::string& error) {
          if (!d.screenshot) {
            error = "screenshots are not available";

@@ -224,8 +224,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
 
   std::vector<option> longOptions;
   for (size_t i = 0; i < table.size(); ++i)
-    longOptions.push_back({table[i].name, table[i].value ? required_argument : no_argument, nullptr,
-                           static_cast<int>(256 + i)});
+    longOptions.push_back(
+        {table[i].name, table[i].value ? required_argument : no_argument, nullptr, static_cast<int>(256 + i)});
   longOptions.push_back({nullptr, 0, nullptr, 0});
 
   // getopt_long works on argv as main has it (and may reorder it): a copy of our own.
@@ -261,15 +261,15 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     return res;
   }
 
-  const bool headlessOnly = o.clockStart || o.frames || o.seconds || !o.script.empty() || !o.dump.empty() ||
-                            !o.screenshot.empty() || o.fps;
+  const bool headlessOnly =
+      o.clockStart || o.frames || o.seconds || !o.script.empty() || !o.dump.empty() || !o.screenshot.empty() || o.fps;
   if (headlessOnly && !o.headless) {
     res.error = "--clock-start, --frames, --seconds, --fps, --script, --dump and --screenshot need --headless";
     return res;
   }
   if (o.seconds && !secondsFit(*o.seconds, o.frameRate())) {
-    res.error = "--seconds needs a number of seconds from 0 to " + std::to_string(maxSecondsAt(o.frameRate())) + " at " +
-                std::to_string(o.frameRate()) + " frames a second, got " + numberText(*o.seconds);
+    res.error = "--seconds needs a number of seconds from 0 to " + std::to_string(maxSecondsAt(o.frameRate())) +
+                " at " + std::to_string(o.frameRate()) + " frames a second, got " + numberText(*o.seconds);
     return res;
   }
   return res;

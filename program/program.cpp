@@ -9,9 +9,9 @@
 #include <ostream>
 
 #include "app/app_root.h"
+#include "build_settings.h"
 #include "game/save_notice.h"
 #include "kit/texts.h"
-#include "build_settings.h"
 #include "platform/headless/headless_world.h"
 #include "platform/sdl/sdl_main.h"
 #include "program/command_args.h"
@@ -70,7 +70,8 @@ int recordIsOurs(const std::string& dir, const SaveLock& lock, const WindowLaunc
     return refuse("the game is already running on " + dir + " (" + lock.path() + " is locked)", tx(T::AlreadyRunning));
   const std::string unreadable = FileStore::unreadableIn(dir, settings::kAppId, posixFileOps());
   if (!unreadable.empty())
-    return refuse("cannot read the save record (" + unreadable + "); not starting a game over it", tx(T::RecordUnreadable));
+    return refuse("cannot read the save record (" + unreadable + "); not starting a game over it",
+                  tx(T::RecordUnreadable));
   return kExitOk;
 }
 
@@ -205,7 +206,7 @@ int runProgram(const std::vector<std::string>& args, const char* argv0, std::ost
   launch.offline = o.offline;
   launch.language = o.lang;
   if (launch.saveDir.empty()) return runWindow(launch, ZooSession::make);  // says there is no save directory
-  const SaveLock lock(launch.saveDir, SaveLock::Kind::exclusive);  // held until the window has closed
+  const SaveLock lock(launch.saveDir, SaveLock::Kind::exclusive);          // held until the window has closed
   if (const int rc = recordIsOurs(launch.saveDir, lock, &launch, err)) return rc;
   return runWindow(launch, ZooSession::make);
 }

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <ostream>
 
-#include "kit/number_text.h"
 #include "balance/area_table.h"
+#include "kit/number_text.h"
 #include "program/command_args.h"
 #include "save/save_keys.h"
 

@@ -74,9 +74,7 @@ int PosixFileOps::link(const std::string& existing, const std::string& newPath) 
   return ::link(existing.c_str(), newPath.c_str()) == 0 ? 0 : lastError();
 }
 
-int PosixFileOps::unlink(const std::string& path) {
-  return ::unlink(path.c_str()) == 0 ? 0 : lastError();
-}
+int PosixFileOps::unlink(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : lastError(); }
 
 int PosixFileOps::syncDirectory(const std::string& dir) {
   int fd;

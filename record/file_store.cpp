@@ -48,20 +48,18 @@ std::string errorText(int error) { return std::generic_category().message(error)
 bool FileStore::isValidName(std::string_view name) {
   if (name.empty() || name.size() > 128 || name[0] == '.' || name[0] == '-') return false;
   for (char c : name) {
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-              c == '.' || c == '_' || c == '-';
+    bool ok =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
     if (!ok) return false;
   }
   return true;
 }
 
-FileStore::FileStore(std::string dir, std::string name)
-    : FileStore(std::move(dir), std::move(name), posixFileOps()) {}
+FileStore::FileStore(std::string dir, std::string name) : FileStore(std::move(dir), std::move(name), posixFileOps()) {}
 
 FileStore::FileStore(std::string dir, std::string name, FileOps& ops, Access access)
     : RecordStore(name), ops_(ops), access_(access), dir_(dir.empty() ? std::string(".") : std::move(dir)) {
-  if (!isValidName(name))
-    throw std::invalid_argument("not a valid record name for a save file: \"" + name + "\"");
+  if (!isValidName(name)) throw std::invalid_argument("not a valid record name for a save file: \"" + name + "\"");
   mainPath_ = joinPath(dir_, name + ".sav");
   backupPath_ = mainPath_ + ".bak";
   tempPath_ = mainPath_ + ".tmp";
@@ -155,8 +153,7 @@ void FileStore::load() {
   } else {
     if (backup == Attempt::damaged) setAside(backupPath_, why);
     if (main == Attempt::damaged || backup == Attempt::damaged)
-      std::fprintf(stderr, "%s: no save file of record \"%s\" could be loaded; starting anew\n",
-                   kGame, name().c_str());
+      std::fprintf(stderr, "%s: no save file of record \"%s\" could be loaded; starting anew\n", kGame, name().c_str());
   }
   if (asideUnsynced_ && ops_.syncDirectory(dir_) == 0) asideUnsynced_ = false;
 }
@@ -181,8 +178,7 @@ bool FileStore::settleDamagedFiles() {
     int error = 0;
     if (!moveAside(damaged_.back(), movedTo, error))
       return fail("moving the damaged " + damaged_.back() + " aside", error);
-    std::fprintf(stderr, "%s: kept the damaged save file %s as %s\n", kGame,
-                 damaged_.back().c_str(), movedTo.c_str());
+    std::fprintf(stderr, "%s: kept the damaged save file %s as %s\n", kGame, damaged_.back().c_str(), movedTo.c_str());
     damaged_.pop_back();
   }
   if (asideUnsynced_) {
@@ -282,8 +278,8 @@ bool FileStore::flush() {
 
 bool FileStore::fail(const std::string& step, const std::string& reason) {
   if (reported_.insert(step + ": " + reason).second) {
-    std::fprintf(stderr, "%s: could not save the record \"%s\" (%s): %s\n", kGame, name().c_str(),
-                 step.c_str(), reason.c_str());
+    std::fprintf(stderr, "%s: could not save the record \"%s\" (%s): %s\n", kGame, name().c_str(), step.c_str(),
+                 reason.c_str());
   }
   return false;
 }

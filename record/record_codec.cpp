@@ -51,11 +51,9 @@ std::optional<StoreValue> parseValue(char type, std::string_view text) {
       return std::nullopt;
     case 'r':
       // from_chars takes "inf" and "nan" too; the record never holds them.
-      if (auto v = parseWhole<double>(text, std::chars_format::general); v && std::isfinite(*v))
-        return StoreValue{*v};
+      if (auto v = parseWhole<double>(text, std::chars_format::general); v && std::isfinite(*v)) return StoreValue{*v};
       return std::nullopt;
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -110,8 +108,7 @@ std::optional<Record> decodeChecked(std::string_view bytes) {
     rest.remove_prefix(newline + 1);
 
     std::size_t tab1 = line.find('\t');
-    if (tab1 == std::string_view::npos || tab1 + 2 >= line.size() || line[tab1 + 2] != '\t')
-      return std::nullopt;
+    if (tab1 == std::string_view::npos || tab1 + 2 >= line.size() || line[tab1 + 2] != '\t') return std::nullopt;
     std::string_view key = line.substr(0, tab1);
     if (!isValidKey(key)) return std::nullopt;
     auto value = parseValue(line[tab1 + 1], line.substr(tab1 + 3));

@@ -47,10 +47,8 @@ void RecordStore::set(std::string_view key, StoreValue value) {
   const bool keyOk = record::isValidKey(key);
   if (!keyOk || !record::isStorableValue(value)) {
     if (refusedKeys_.emplace(key).second) {
-      std::fprintf(stderr, "七日动物园: record \"%s\" refused key \"%s\": %s\n", name_.c_str(),
-                   printable(key).c_str(),
-                   keyOk ? "a real value must be finite"
-                         : "keys are 1 to 64 letters, digits or underscores");
+      std::fprintf(stderr, "七日动物园: record \"%s\" refused key \"%s\": %s\n", name_.c_str(), printable(key).c_str(),
+                   keyOk ? "a real value must be finite" : "keys are 1 to 64 letters, digits or underscores");
     }
     return;
   }

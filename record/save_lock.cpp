@@ -15,9 +15,8 @@ namespace {
 
 int openLockFile(const std::string& path, SaveLock::Kind kind) {
   for (;;) {
-    int fd = kind == SaveLock::Kind::exclusive
-                 ? ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600)
-                 : -1;
+    int fd =
+        kind == SaveLock::Kind::exclusive ? ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600) : -1;
     // A directory we may not write to (read-only media) can still be locked through a lock
     // file that is already there; a reader never creates one.
     if (fd < 0 && (kind == SaveLock::Kind::shared || errno == EACCES || errno == EROFS || errno == EPERM))

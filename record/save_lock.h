@@ -14,9 +14,9 @@ class SaveLock {
  public:
   enum class Kind { exclusive, shared };
   enum class State {
-    held,     // ours for as long as this object lives
-    busy,     // another process holds it: the game is running on this directory
-    unused,   // there is no lock to take (no lock file to share, or no directory to put one in)
+    held,    // ours for as long as this object lives
+    busy,    // another process holds it: the game is running on this directory
+    unused,  // there is no lock to take (no lock file to share, or no directory to put one in)
   };
 
   inline static constexpr const char* kFileName = "sevenday-zoo.lock";

@@ -30,8 +30,8 @@ std::vector<SaveKeyInfo> buildTable() {
     t.push_back({areaLevelKey(n), SaveType::Int, 0, static_cast<double>(highestAreaLevel(n))});
     t.push_back({areaTierKey(n), SaveType::Int, 0, kMaxTier});
     // No level's price is below the first one.
-    t.push_back({areaPriceKey(n), SaveType::Real, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-                 true, areaInfo(n).levelPrice});
+    t.push_back({areaPriceKey(n), SaveType::Real, -std::numeric_limits<double>::max(),
+                 std::numeric_limits<double>::max(), true, areaInfo(n).levelPrice});
   }
   (void)kInf;
   return t;

@@ -22,7 +22,7 @@ class SaveRecord {
   static SaveRecord open(Runtime& rt) { return SaveRecord(rt.stores.open(rt.app.applicationId())); }
 
   bool has(std::string_view key) const;
-  bool readBool(std::string_view key) const;        // absent: false
+  bool readBool(std::string_view key) const;         // absent: false
   std::int64_t readInt(std::string_view key) const;  // absent: 0
   double readReal(std::string_view key) const;       // absent: NaN
   // A whole-number read of a real key (absent: 0), for the totals shown as plain digits.

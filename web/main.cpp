@@ -12,10 +12,10 @@
 #include "app/app_root.h"
 #include "areas/area_page.h"
 #include "build_settings.h"
+#include "desktop/desktop_services.h"
 #include "engine/runtime.h"
 #include "game/game_screen.h"
 #include "kit/texts.h"
-#include "desktop/desktop_services.h"
 #include "platform/sdl/sdl_window_app.h"
 #include "platform/web/web_connectivity.h"
 #include "platform/web/web_loop.h"
@@ -43,9 +43,7 @@ EM_JS(void, zoo_page_mark, (const char* what), {
   if (Module.zooMark) Module.zooMark(UTF8ToString(what));
 });
 // Whether the data package (pictures, font) is in the file system yet.
-EM_JS(int, zoo_page_data_ready, (), {
-  return Module.zooData && Module.zooData.ready ? 1 : 0;
-});
+EM_JS(int, zoo_page_data_ready, (), { return Module.zooData && Module.zooData.ready ? 1 : 0; });
 // The first frame is on the screen: the page may fetch what can come later (the music).
 EM_JS(void, zoo_page_first_frame, (), {
   if (Module.zooFirstFrame) Module.zooFirstFrame();
@@ -53,7 +51,7 @@ EM_JS(void, zoo_page_first_frame, (), {
 
 // The browser's language ("en-GB", "zh-CN"; empty where it tells none), for the game's first choice.
 EM_JS(void, zoo_page_language, (char* out, int size), {
-  var lang = (typeof navigator !== "undefined" && navigator.language) ? String(navigator.language) : "";
+  var lang = (typeof navigator != = "undefined" && navigator.language) ? String(navigator.language) : "";
   stringToUTF8(lang, out, size);
 });
 
@@ -180,5 +178,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zoo_web_start() {
   if (!g || !g->root || g->loop.running() || g->loop.framesStepped() > 0) return;
   zoo_page_mark("frames");
   g->loop.start(onLeave);
-  if (EM_ASM_INT({ return document.visibilityState === 'hidden' ? 1 : 0; })) g->loop.pageHidden();
+  if (EM_ASM_INT({ return document.visibilityState == = 'hidden' ? 1 : 0; })) g->loop.pageHidden();
 }

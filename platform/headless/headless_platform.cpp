@@ -25,7 +25,8 @@ void RecordingSound::stopMusic(int channel) {
 }
 
 int RecordingSound::effectCount(std::string_view name) const {
-  return static_cast<int>(std::count_if(effects_.begin(), effects_.end(), [&](const Effect& e) { return e.name == name; }));
+  return static_cast<int>(
+      std::count_if(effects_.begin(), effects_.end(), [&](const Effect& e) { return e.name == name; }));
 }
 
 bool RecordingSound::musicPlaying() const {

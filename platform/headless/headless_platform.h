@@ -72,7 +72,8 @@ class SeededRandom : public Random {
 // Remembers what was played; music plays for a known length per loop on the steady clock.
 class RecordingSound : public Sound {
  public:
-  explicit RecordingSound(const Clock& clock, double musicLengthMs = 30'000) : clock_(clock), musicLength_(musicLengthMs) {}
+  explicit RecordingSound(const Clock& clock, double musicLengthMs = 30'000)
+      : clock_(clock), musicLength_(musicLengthMs) {}
 
   struct Effect {
     std::string name;
@@ -158,7 +159,10 @@ class HeadlessApp : public AppControl {
  public:
   explicit HeadlessApp(std::string id) : id_(std::move(id)) {}
   std::string applicationId() const override { return id_; }
-  void exitApp() override { exited_ = true; if (onExit) onExit(); }
+  void exitApp() override {
+    exited_ = true;
+    if (onExit) onExit();
+  }
   bool exited() const { return exited_; }
   std::string requestedLanguage() const override { return requestedLang; }
   std::string systemLanguage() const override { return systemLang; }

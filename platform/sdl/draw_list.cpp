@@ -9,8 +9,9 @@ namespace {
 // The pixels a call whose corners are (x0, y0) and (x1, y1) may write, generously: SDL rounds
 // the box to whole pixels its own way, and a smoothed copy reaches one pixel past it.
 PixelBox boxAround(double x0, double y0, double x1, double y1, const PixelBox& target) {
-  const PixelBox b{static_cast<int>(std::floor(std::min(x0, x1))) - 1, static_cast<int>(std::floor(std::min(y0, y1))) - 1,
-                   static_cast<int>(std::ceil(std::max(x0, x1))) + 1, static_cast<int>(std::ceil(std::max(y0, y1))) + 1};
+  const PixelBox b{
+      static_cast<int>(std::floor(std::min(x0, x1))) - 1, static_cast<int>(std::floor(std::min(y0, y1))) - 1,
+      static_cast<int>(std::ceil(std::max(x0, x1))) + 1, static_cast<int>(std::ceil(std::max(y0, y1))) + 1};
   return b.clippedTo(target);
 }
 
@@ -43,8 +44,8 @@ DrawCall& DrawList::addCopy(const DisplayObject* object, SDL_Texture* texture, s
   // The core is used only where the copy lands whole pixels as they are: at full opacity,
   // blended, on or right of and below the target's corner (SDL truncates the position).
   const bool opaqueMod = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
-  if (c.exact && opaqueMod && blend == SDL_BLENDMODE_BLEND && dst.x >= 0 && dst.y >= 0 && dst.w == static_cast<float>(w) &&
-      dst.h == static_cast<float>(h))
+  if (c.exact && opaqueMod && blend == SDL_BLENDMODE_BLEND && dst.x >= 0 && dst.y >= 0 &&
+      dst.w == static_cast<float>(w) && dst.h == static_cast<float>(h))
     c.core = core;
   return c;
 }
@@ -92,7 +93,8 @@ void markChanges(const DrawList& before, const DrawList& now, DirtyRegion& regio
   }
   auto& byObject = scratch.byObject;
   byObject.clear();
-  for (std::size_t i = 0; i < before.calls.size(); ++i) byObject.emplace_back(before.calls[i].object, static_cast<int>(i));
+  for (std::size_t i = 0; i < before.calls.size(); ++i)
+    byObject.emplace_back(before.calls[i].object, static_cast<int>(i));
   std::sort(byObject.begin(), byObject.end());
   auto& kept = scratch.kept;
   kept.assign(before.calls.size(), 0);

@@ -167,8 +167,7 @@ InputTranslator::Action InputTranslator::handle(const SDL_Event& e) {
       }
       break;
     case SDL_CONTROLLERBUTTONDOWN:
-      if (const Key k = keyFor(static_cast<SDL_GameControllerButton>(e.cbutton.button)); k != Key::Other)
-        stage_.key(k);
+      if (const Key k = keyFor(static_cast<SDL_GameControllerButton>(e.cbutton.button)); k != Key::Other) stage_.key(k);
       break;
     default: break;
   }

@@ -62,7 +62,7 @@ class InputTranslator {
   bool wantActive_ = true;  // what the events since say
   bool mouseDown_ = false;
   bool fingerDown_ = false;
-  SDL_FingerID finger_ = 0;  // the one finger followed while it is down
+  SDL_FingerID finger_ = 0;                // the one finger followed while it is down
   std::vector<SDL_GameController*> pads_;  // gamepads opened as they were plugged in
 };
 

@@ -37,10 +37,10 @@ std::vector<EdgeBar> edgeBars(const EdgeBar::Box& stage, double outW, double out
   auto add = [&](EdgeBar::Box from, EdgeBar::Box to) {
     if (to.w > 0 && to.h > 0) bars.push_back(EdgeBar{from, to});
   };
-  add({0, 0, tw, 1}, {stage.x, 0, stage.w, stage.y});                        // sky above
-  add({0, th - 1, tw, 1}, {stage.x, bottom, stage.w, outH - bottom});        // ground below
-  add({0, 0, 1, th}, {0, stage.y, stage.x, stage.h});                        // left
-  add({tw - 1, 0, 1, th}, {right, stage.y, outW - right, stage.h});          // right
+  add({0, 0, tw, 1}, {stage.x, 0, stage.w, stage.y});                  // sky above
+  add({0, th - 1, tw, 1}, {stage.x, bottom, stage.w, outH - bottom});  // ground below
+  add({0, 0, 1, th}, {0, stage.y, stage.x, stage.h});                  // left
+  add({tw - 1, 0, 1, th}, {right, stage.y, outW - right, stage.h});    // right
   return bars;
 }
 

@@ -21,9 +21,9 @@ struct EdgeBar {
 };
 
 struct Letterbox {
-  double scale = 1;  // window units per stage unit
+  double scale = 1;                 // window units per stage unit
   double offsetX = 0, offsetY = 0;  // window position of the stage's top-left corner
-  double width = 0, height = 0;  // size of the stage in the window
+  double width = 0, height = 0;     // size of the stage in the window
 
   // The stage fitted into a window of this size (in points for input, in pixels for drawing).
   static Letterbox fit(double windowW, double windowH);

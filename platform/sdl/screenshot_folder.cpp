@@ -51,7 +51,9 @@ std::string screenshotFolder() {
   std::filesystem::create_directories(folder, ec);
   if (ec) {
     static bool said = false;
-    if (!said) std::fprintf(stderr, "zoo: cannot make %s (%s): screenshots go to the current folder\n", folder.c_str(), ec.message().c_str());
+    if (!said)
+      std::fprintf(stderr, "zoo: cannot make %s (%s): screenshots go to the current folder\n", folder.c_str(),
+                   ec.message().c_str());
     said = true;
     return ".";
   }

@@ -63,8 +63,8 @@ int runWindow(const WindowLaunch& launch, const SessionFactory& buildGame) {
   FileStoreProvider stores(saveDir);
   Stage stage(window.clock());
   CurlConnectivity connectivity(stage, CurlConnectivity::kDefaultPeriodMs, launch.offline);
-  std::unique_ptr<Session> game =
-      buildGame(PlatformParts{stage, window.clock(), window.random(), window.sound(), stores, connectivity, window.app()});
+  std::unique_ptr<Session> game = buildGame(
+      PlatformParts{stage, window.clock(), window.random(), window.sound(), stores, connectivity, window.app()});
 
   const int rc = window.run(stage);
 

@@ -13,11 +13,11 @@ namespace zoo {
 
 struct WindowLaunch {
   bool fullscreen = false;
-  double scale = 0;     // window size in stage units; 0: fit the display
+  double scale = 0;  // window size in stage units; 0: fit the display
   std::string assetsDir;
-  std::string saveDir;  // empty: the player's default save directory
+  std::string saveDir;                // empty: the player's default save directory
   bool offline = settings::kOffline;  // true: the connectivity probe contacts nothing
-  std::string language;  // the language asked for on the command line ("en", "zh"; empty: none)
+  std::string language;               // the language asked for on the command line ("en", "zh"; empty: none)
 };
 
 // The system's language for messages, as the environment names it: the first entry of

@@ -19,9 +19,9 @@ namespace zoo {
 class SdlSound : public Sound {
  public:
   static constexpr int kFrequency = 44100;
-  static constexpr int kChannels = 2;          // stereo
+  static constexpr int kChannels = 2;  // stereo
   static constexpr int kChunkSamples = 1024;
-  static constexpr int kEffectChannels = 16;   // effects sounding at once, at most
+  static constexpr int kEffectChannels = 16;  // effects sounding at once, at most
 
   // Opens the audio device. The ambient playback category is asked for before it opens.
   explicit SdlSound(std::string assetsDir);
@@ -70,8 +70,8 @@ class SdlSound : public Sound {
   double volume_ = 1.0;
   int nextChannel_ = 1;
   int musicChannel_ = 0;
-  std::map<std::string, Mix_Chunk*, std::less<>> effects_;   // nullptr: missing, said once
-  std::map<std::string, Mix_Music*, std::less<>> music_;     // by path found
+  std::map<std::string, Mix_Chunk*, std::less<>> effects_;  // nullptr: missing, said once
+  std::map<std::string, Mix_Music*, std::less<>> music_;    // by path found
 };
 
 }  // namespace zoo

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <utility>
@@ -274,7 +274,8 @@ int SdlWindowApp::run(Stage& stage, int maxFrames, std::function<void()> afterFr
     };
   }
   leaveSignal = 0;
-  struct sigaction leaveAction {}, oldHangUp {}, oldQuit {};
+  struct sigaction leaveAction {
+  }, oldHangUp{}, oldQuit{};
   leaveAction.sa_handler = onLeaveSignal;
   sigemptyset(&leaveAction.sa_mask);
   sigaction(SIGHUP, &leaveAction, &oldHangUp);

@@ -81,9 +81,9 @@ void unpremultiply(SDL_Surface* surface) {
 std::string ShapeLook::key() const {
   std::string k;
   for (double v : {width, height, rx, ry, sw}) appendNumber(k, v);
-  for (std::uint32_t v : {static_cast<std::uint32_t>(segments), static_cast<std::uint32_t>(upsideDown),
-                          static_cast<std::uint32_t>(filled), static_cast<std::uint32_t>(stroked), fill, fillBottom,
-                          stroke})
+  for (std::uint32_t v :
+       {static_cast<std::uint32_t>(segments), static_cast<std::uint32_t>(upsideDown),
+        static_cast<std::uint32_t>(filled), static_cast<std::uint32_t>(stroked), fill, fillBottom, stroke})
     appendWord(k, v);
   return k;
 }
@@ -154,7 +154,8 @@ SDL_Surface* rasteriseShape(const ShapeLook& look, int w, int h, int margin) {
   shapeMesh(look, margin, margin, 1, vertices, indices, &fan);
   // Blending an opaque colour onto the empty surface writes that colour: the fill's inside is
   // written as it is, which SDL does about twice as fast. A see-through fill is blended.
-  const bool opaqueFill = look.filled && (look.fill & 0xff) == 0xff && (look.fillBottom == 0 || (look.fillBottom & 0xff) == 0xff);
+  const bool opaqueFill =
+      look.filled && (look.fill & 0xff) == 0xff && (look.fillBottom == 0 || (look.fillBottom & 0xff) == 0xff);
   if (!opaqueFill) fan = 0;
   const int count = static_cast<int>(vertices.size());
   bool drawn = true;

@@ -20,9 +20,9 @@ namespace zoo {
 namespace {
 
 constexpr const char* kFontFile = "fonts/zoo-sans.otf";
-constexpr int kMinTextPixels = 4;          // the smallest size a text shrinks to
-constexpr int kEvictEveryFrames = 15;      // how often idle textures are looked for
-constexpr int kMaxCornerSegments = 16;     // triangles per rounded corner, at most
+constexpr int kMinTextPixels = 4;       // the smallest size a text shrinks to
+constexpr int kEvictEveryFrames = 15;   // how often idle textures are looked for
+constexpr int kMaxCornerSegments = 16;  // triangles per rounded corner, at most
 constexpr double kCornerSegmentsPerRootPixel = 1.5;
 // Shapes have few looks and do not change with the read-outs: they stay ten times as long as texts.
 constexpr unsigned long long kShapeIdleFactor = 10;
@@ -229,7 +229,7 @@ bool StageRenderer::offTarget(double x0, double y0, double x1, double y1) const 
 }
 
 SDL_FRect StageRenderer::copyBox(double lx, double ly, double lw, double lh, const Placement& at,
-                                  SDL_RendererFlip& flip) const {
+                                 SDL_RendererFlip& flip) const {
   double x0 = at.x + at.sx * lx, x1 = at.x + at.sx * (lx + lw);
   double y0 = at.y + at.sy * ly, y1 = at.y + at.sy * (ly + lh);
   int f = SDL_FLIP_NONE;
@@ -278,7 +278,8 @@ bool StageRenderer::adopt(SDL_Surface* surface, Texture& into, SDL_ScaleMode sca
   SDL_FreeSurface(surface);
   if (!into.texture) return false;
   Uint32 format = 0;
-  into.hasAlpha = SDL_QueryTexture(into.texture, &format, nullptr, nullptr, nullptr) != 0 || SDL_ISPIXELFORMAT_ALPHA(format);
+  into.hasAlpha =
+      SDL_QueryTexture(into.texture, &format, nullptr, nullptr, nullptr) != 0 || SDL_ISPIXELFORMAT_ALPHA(format);
   into.id = nextTextureId_++;
   into.lastUsed = frame_;
   SDL_SetTextureBlendMode(into.texture, SDL_BLENDMODE_BLEND);
@@ -328,7 +329,7 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
   auto it = pictures_.find(key);
   if (it == pictures_.end()) {
     if (prescaleAll_ && prescaledPixelsMade_ + static_cast<double>(area) >
-                        kPrescaleMadePerFrameTargets * static_cast<double>(bounds_.area()))
+                            kPrescaleMadePerFrameTargets * static_cast<double>(bounds_.area()))
       return nullptr;
     // The original, unless this frame drew it as it is, is needed only to make the copy.
     const bool loaded = pictures_.count(name) != 0;
@@ -502,8 +503,7 @@ const StageRenderer::Texture* StageRenderer::textTexture(const Text& text) {
   std::string key = text.text;
   key.push_back('\0');
   for (double v : {text.size, text.w, text.h, text.outlineWidth, scale_}) appendNumber(key, v);
-  for (std::uint32_t v : {text.color, text.outline, static_cast<std::uint32_t>(text.align)})
-    appendWord(key, v);
+  for (std::uint32_t v : {text.color, text.outline, static_cast<std::uint32_t>(text.align)}) appendWord(key, v);
 
   auto it = texts_.find(key);
   if (it == texts_.end()) {
@@ -542,7 +542,8 @@ const StageRenderer::Texture* StageRenderer::shapeTexture(const ShapeLook& look,
   const double targetPixels = static_cast<double>(bounds_.area());
   const double pixels = static_cast<double>(w) * h;
   if (it == shapes_.end()) {
-    if (pixels > kShapeMaxTargets * targetPixels || shapePixelsMade_ + pixels > kShapeMadePerFrameTargets * targetPixels)
+    if (pixels > kShapeMaxTargets * targetPixels ||
+        shapePixelsMade_ + pixels > kShapeMadePerFrameTargets * targetPixels)
       return nullptr;
     shapePixelsMade_ += pixels;
     SDL_Surface* surface = rasteriseShape(look, w, h, kShapeMargin);
@@ -568,11 +569,11 @@ void StageRenderer::addShape(const Shape& shape, const Placement& at) {
   // A radius past half a side rounds that side fully: half of both sides gives an ellipse.
   look.rx = std::min(std::max(shape.radius, 0.0) * std::fabs(at.sx), look.width / 2);
   look.ry = std::min(std::max(shape.radius, 0.0) * std::fabs(at.sy), look.height / 2);
-  look.segments = look.rx < kShapeFeather || look.ry < kShapeFeather
-                      ? 0
-                      : std::clamp(static_cast<int>(std::ceil(std::sqrt(std::max(look.rx, look.ry)) *
-                                                              kCornerSegmentsPerRootPixel)),
-                                   2, kMaxCornerSegments);
+  look.segments =
+      look.rx < kShapeFeather || look.ry < kShapeFeather
+          ? 0
+          : std::clamp(static_cast<int>(std::ceil(std::sqrt(std::max(look.rx, look.ry)) * kCornerSegmentsPerRootPixel)),
+                       2, kMaxCornerSegments);
   look.filled = (shape.fill & 0xff) != 0 || (shape.fillBottom & 0xff) != 0;
   look.stroked = shape.stroke != 0 && shape.strokeWidth > 0;
   if (!look.filled && !look.stroked) return;
@@ -589,8 +590,9 @@ void StageRenderer::addShape(const Shape& shape, const Placement& at) {
   const int w = static_cast<int>(std::ceil(look.width)) + 2 * kShapeMargin;
   const int h = static_cast<int>(std::ceil(look.height)) + 2 * kShapeMargin;
   if (const Texture* tex = shapeTexture(look, w, h)) {
-    const SDL_FRect dst{static_cast<float>(std::lround(x0) - kShapeMargin), static_cast<float>(std::lround(y0) - kShapeMargin),
-                        static_cast<float>(tex->w), static_cast<float>(tex->h)};
+    const SDL_FRect dst{static_cast<float>(std::lround(x0) - kShapeMargin),
+                        static_cast<float>(std::lround(y0) - kShapeMargin), static_cast<float>(tex->w),
+                        static_cast<float>(tex->h)};
     const SDL_Color mod{255, 255, 255, static_cast<Uint8>(std::lround(255 * std::clamp(at.alpha, 0.0, 1.0)))};
     list_.addCopy(&shape, tex->texture, tex->id, dst, SDL_FLIP_NONE, mod, SDL_BLENDMODE_BLEND, bounds_, tex->core);
     return;

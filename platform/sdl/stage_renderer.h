@@ -190,10 +190,10 @@ class StageRenderer {
   int pictureIdleFrames_ = kDefaultPictureIdleFrames;
   bool ttfStarted_ = false;
   bool fontMissing_ = false;
-  double shapePixelsMade_ = 0;  // shape texture pixels made this frame
-  double prescaledPixelsMade_ = 0;  // scaled picture pixels made this frame
+  double shapePixelsMade_ = 0;                         // shape texture pixels made this frame
+  double prescaledPixelsMade_ = 0;                     // scaled picture pixels made this frame
   std::uint64_t largeDrawn_ = 0, lastLargeDrawn_ = 0;  // which large pictures a frame drew (a hash)
-  int restFrames_ = 0;  // frames the large pictures drawn stayed the same
+  int restFrames_ = 0;                                 // frames the large pictures drawn stayed the same
 
   // The frame being drawn and the last one; what the target held when it was drawn.
   std::vector<Item> items_;
@@ -209,8 +209,8 @@ class StageRenderer {
 
   std::unordered_map<std::string, Texture> pictures_;  // by name, and scaled copies by name and size
   std::unordered_map<std::string, PictureInfo> pictureInfo_;
-  std::map<int, TTF_Font*> fonts_;                  // by pixel size
-  std::unordered_map<std::string, Texture> texts_;  // by content and style
+  std::map<int, TTF_Font*> fonts_;                   // by pixel size
+  std::unordered_map<std::string, Texture> texts_;   // by content and style
   std::unordered_map<std::string, Texture> shapes_;  // by look
 };
 

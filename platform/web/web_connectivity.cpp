@@ -15,7 +15,7 @@ namespace zoo {
 // says of the network.
 EM_JS(int, zoo_browser_online, (), {
   if (Module.zooReach) return Module.zooReach.report();
-  return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0;
+  return (typeof navigator == = 'undefined' || navigator.onLine != = false) ? 1 : 0;
 });
 bool browserOnline() { return zoo_browser_online() != 0; }
 #else

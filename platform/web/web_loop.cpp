@@ -97,7 +97,7 @@ void WebLoop::callback() {
         input_.settle();
         step();
         break;
-      case InputTranslator::Action::Screenshot:  // nowhere to put it: the browser takes its own
+      case InputTranslator::Action::Screenshot:        // nowhere to put it: the browser takes its own
       case InputTranslator::Action::ToggleFullscreen:  // the browser's own (F11) is full screen
       case InputTranslator::Action::None: break;
     }

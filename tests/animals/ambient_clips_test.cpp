@@ -30,7 +30,7 @@ class AmbientTest : public ::testing::Test {
 
   HeadlessWorld world{"test.ambient"};
   ScriptedRandom random;
-  Runtime rt{world.stage, world.clock, random, world.sound, *world.stores,
+  Runtime rt{world.stage,      world.clock,        random,   world.sound, *world.stores,
              world.extensions, world.connectivity, world.app};
 };
 
@@ -106,8 +106,8 @@ TEST_F(AmbientTest, VariantPickerShowsEachLookAboutAQuarterOfTheTimeAndStays) {
   std::array<int, VariantPicker::kVariants> seen{};
   for (int seed = 1; seed <= kSeeds; ++seed) {
     SeededRandom r(static_cast<std::uint64_t>(seed));
-    Runtime seeded{world.stage, world.clock, r, world.sound, *world.stores, world.extensions, world.connectivity,
-                   world.app};
+    Runtime seeded{world.stage,      world.clock,        r,        world.sound, *world.stores,
+                   world.extensions, world.connectivity, world.app};
     auto& picker = world.stage.root().add(std::make_unique<VariantPicker>(seeded, seed % 2 == 0));
     ASSERT_GE(picker.currentState(), 1);
     ASSERT_LE(picker.currentState(), VariantPicker::kVariants);

@@ -39,7 +39,7 @@ class AnimalTest : public ::testing::Test {
 
   HeadlessWorld world{"test.animals"};
   ScriptedRandom random;
-  Runtime rt{world.stage, world.clock, random, world.sound, *world.stores,
+  Runtime rt{world.stage,      world.clock,        random,   world.sound, *world.stores,
              world.extensions, world.connectivity, world.app};
 };
 
@@ -391,11 +391,10 @@ TEST_F(AnimalTest, OurOwnDrawnAnimalsStepThroughTwoStridesWhileWalking) {
 
 TEST(AnimalClasses, EveryClassBuildsUnderItsOwnNameWithExistingPictures) {
   const char* const names[] = {
-      "Ani1",     "Kaba2",    "Kaba3",    "Ani2",   "Kujya2", "Kujya3", "Ani3",     "Kan2",     "Ani4",
-      "Sai2",     "Sai3",     "Ani5",     "Tora2",  "Tora3",  "Rpan1",  "Rpan2",    "Rpan3",    "Wani1",
-      "Wani2",    "Wani3",    "Gori1",    "Gori2",  "Gori3",  "Arupaka1", "Arupaka2", "Arupaka3", "Kirin1",
-      "Kirin2",   "Kirin3",   "Kapi1",    "Kapi2",  "Kapi3",  "Reo1",   "Reo2",     "Reo3",     "Pan1",
-      "Pan2",     "Pan3",     "Zou1",     "Zou2",   "Zou3",   "Kuma1",  "Kuma2",    "Kuma3"};
+      "Ani1",  "Kaba2",    "Kaba3",    "Ani2",     "Kujya2", "Kujya3", "Ani3",   "Kan2",  "Ani4",  "Sai2",  "Sai3",
+      "Ani5",  "Tora2",    "Tora3",    "Rpan1",    "Rpan2",  "Rpan3",  "Wani1",  "Wani2", "Wani3", "Gori1", "Gori2",
+      "Gori3", "Arupaka1", "Arupaka2", "Arupaka3", "Kirin1", "Kirin2", "Kirin3", "Kapi1", "Kapi2", "Kapi3", "Reo1",
+      "Reo2",  "Reo3",     "Pan1",     "Pan2",     "Pan3",   "Zou1",   "Zou2",   "Zou3",  "Kuma1", "Kuma2", "Kuma3"};
   HeadlessWorld world("test.animals");
   auto exists = [](const char* picture) {
     return std::filesystem::exists(std::filesystem::path(ZOO_SOURCE_DIR) / "assets" / (std::string(picture) + ".png"));

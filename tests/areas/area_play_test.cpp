@@ -125,8 +125,7 @@ TEST(AreaPage, FreshSaveOpensTheFirstFiveAreasAndLocksTheRest) {
     AreaPage& page = zoo.area(n);
     EXPECT_EQ(page.cc, 0);
     EXPECT_TRUE(page.tuikaBtn->visible);
-    EXPECT_FALSE(page.gauge->visible || page.seTextField->visible || page.levupBtn->visible ||
-                 page.berupBtn->visible);
+    EXPECT_FALSE(page.gauge->visible || page.seTextField->visible || page.levupBtn->visible || page.berupBtn->visible);
     EXPECT_FALSE(shown(page, 0));
   }
   EXPECT_DOUBLE_EQ(zoo.game->count, 0.1 + 0.3 + 0.6 + 0.9 + 1.2);
@@ -134,7 +133,7 @@ TEST(AreaPage, FreshSaveOpensTheFirstFiveAreasAndLocksTheRest) {
 
 // Level 1, tier 1 saved: the level rule applies, so the open areas draw a little more than fresh.
 TEST(AreaPage, RatesAtLevelOneAfterARestart) {
-  const std::array<double, 15> rates = {0.1,  0.31, 0.61, 0.92, 1.22, 1.55,  2.37,  3.61,
+  const std::array<double, 15> rates = {0.1,  0.31, 0.61, 0.92, 1.22,  1.55,  2.37, 3.61,
                                         5.46, 8.24, 20.8, 62.4, 187.2, 561.6, 1701};
   Zoo zoo;
   for (int n = 1; n <= 15; ++n) zoo.saveArea(n, 1, 1);
@@ -180,8 +179,8 @@ TEST(AreaPage, TheCrowdGrowsWithTheLevelAlsoPastItsLastState) {
     int state;   // kyaku's state: the level, clamped to its ten states
     int people;  // visitors drawn
   };
-  const Case cases[] = {{1, 1, 1}, {9, 9, 9}, {10, 10, 16}, {24, 10, 16}, {25, 10, 24},
-                        {60, 10, 30}, {150, 10, 40}, {400, 10, 48}};
+  const Case cases[] = {{1, 1, 1},    {9, 9, 9},    {10, 10, 16},  {24, 10, 16},
+                        {25, 10, 24}, {60, 10, 30}, {150, 10, 40}, {400, 10, 48}};
   int before = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.level);
@@ -228,9 +227,9 @@ TEST(AreaPage, TiersShowTheirAnimalsAndLooks) {
     std::array<int, 3> looks;  // per animal: 0 not shown, else the state of its zm
   };
   const Case cases[] = {
-      {1, 1, {1, 0, 0}}, {1, 2, {2, 0, 0}}, {1, 3, {2, 1, 0}}, {1, 4, {2, 1, 0}}, {1, 5, {2, 1, 1}},
-      {3, 5, {2, 2, 0}},  // two animals: the second takes its second look instead of a third coming
-      {6, 2, {1, 0, 0}},  // the locked areas never change looks
+      {1, 1, {1, 0, 0}}, {1, 2, {2, 0, 0}}, {1, 3, {2, 1, 0}}, {1, 4, {2, 1, 0}},
+      {1, 5, {2, 1, 1}}, {3, 5, {2, 2, 0}},  // two animals: the second takes its second look instead of a third coming
+      {6, 2, {1, 0, 0}},                     // the locked areas never change looks
       {6, 5, {1, 1, 1}},
   };
   for (const Case& c : cases) {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "areas/area_page.h"
-#include "balance/area_table.h"
 #include "areas/level_up_window.h"
 #include "areas/tier_window.h"
+#include "balance/area_table.h"
 #include "game/nav_bar.h"
 #include "game/video_button.h"
 #include "kit/effects.h"
@@ -81,8 +81,8 @@ TEST(GameFeel, EachPurchaseShowsCoinsAGainAndASwellAndLeavesTheGameAsBought) {
     const char* what;
     int area, level, tier;
     double coins;
-    bool levelWindow;     // else the tier window
-    const char* gain;     // floating over the rate
+    bool levelWindow;  // else the tier window
+    const char* gain;  // floating over the rate
     int levelAfter, tierAfter;
   };
   const Case cases[] = {
@@ -292,9 +292,9 @@ TEST(GameFeel, TierWindowShowsTheLockAndProgressOrTheTopBadge) {
     const char* progress;  // "" when the step is on sale
     bool top;
   };
-  const Case cases[] = {{1, 1, "1/10", false},    {9, 1, "9/10", false},    {10, 1, "", false},
-                        {19, 2, "19/20", false},  {20, 2, "", false},       {99, 3, "99/100", false},
-                        {100, 3, "", false},      {199, 4, "199/200", false}, {200, 4, "", false},
+  const Case cases[] = {{1, 1, "1/10", false},   {9, 1, "9/10", false},      {10, 1, "", false},
+                        {19, 2, "19/20", false}, {20, 2, "", false},         {99, 3, "99/100", false},
+                        {100, 3, "", false},     {199, 4, "199/200", false}, {200, 4, "", false},
                         {200, 5, "", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.level) + " / tier " + std::to_string(c.tier));

@@ -8,10 +8,10 @@
 #include "app/app_root.h"
 #include "app/info_panel.h"
 #include "build_settings.h"
-#include "engine/stage.h"
 #include "desktop/desktop_services.h"
 #include "desktop/exit_confirm.h"
 #include "desktop/null_extension_host.h"
+#include "engine/stage.h"
 #include "kit/texts.h"
 #include "platform/headless/headless_world.h"
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/stage.h"
 #include "desktop/ad_banner.h"
 #include "desktop/exit_confirm.h"
 #include "desktop/null_extension_host.h"
 #include "desktop/splash_ad.h"
 #include "desktop/video_ad.h"
+#include "engine/stage.h"
 #include "platform/headless/headless_world.h"
 
 namespace zoo {

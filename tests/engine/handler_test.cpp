@@ -42,9 +42,9 @@ TEST(Signal, ChangesDuringDispatchAreSafe) {
   std::vector<std::string> seen;
   s.attach(o, "first", [&] {
     seen.push_back("first");
-    s.detach(o, "second");                                    // does not run in this emit
-    s.attach(o, "late", [&] { seen.push_back("late"); });      // runs from the next emit
-    s.detach(o, "first");                                      // detaching itself mid-call is fine
+    s.detach(o, "second");                                 // does not run in this emit
+    s.attach(o, "late", [&] { seen.push_back("late"); });  // runs from the next emit
+    s.detach(o, "first");                                  // detaching itself mid-call is fine
   });
   s.attach(o, "second", [&] { seen.push_back("second"); });
   s.emit();

@@ -28,9 +28,9 @@ using testing::kStartMs;
 TEST(VideoWait, TheOffButtonCountsDownOrSaysItNeedsTheNetwork) {
   struct Case {
     const char* what;
-    double stampAgoMs;     // the last bonus, this long before the start
-    bool report;           // the probe answers "reachable"
-    double laterMs;        // then this much wall-clock time passes
+    double stampAgoMs;  // the last bonus, this long before the start
+    bool report;        // the probe answers "reachable"
+    double laterMs;     // then this much wall-clock time passes
     const char* caption;
   };
   const Case cases[] = {
@@ -161,8 +161,8 @@ TEST(HitAreas, SmallButtonsTakeTapsAFingerWideAroundTheirMiddle) {
     double cx, cy;
     const Rect& r = o->hitArea();
     o->localToGlobal(r.x + r.w / 2, r.y + r.h / 2, cx, cy);
-    for (auto [dx, dy] : {std::pair{0.0, -kFinger / 2 + 1}, {0.0, kFinger / 2 - 1}, {-kFinger / 2 + 1, 0.0},
-                          {kFinger / 2 - 1, 0.0}}) {
+    for (auto [dx, dy] :
+         {std::pair{0.0, -kFinger / 2 + 1}, {0.0, kFinger / 2 - 1}, {-kFinger / 2 + 1, 0.0}, {kFinger / 2 - 1, 0.0}}) {
       DisplayObject* hit = h.stage.hitTest(cx + dx, cy + dy);
       bool onIt = false;
       for (DisplayObject* p = hit; p; p = p->parent()) onIt = onIt || p == o;

@@ -59,8 +59,8 @@ TEST(HomePage, RoadAndGateAreStagedOnceAtTheStart) {
     double gest;
     int road, mon;
   };
-  const Case cases[] = {{99'999.9, 1, 1}, {100'000, 1, 2}, {999'999, 1, 2}, {1'000'000, 2, 2},
-                        {4'999'999, 2, 2}, {5'000'000, 3, 3}};
+  const Case cases[] = {{99'999.9, 1, 1},  {100'000, 1, 2},   {999'999, 1, 2},
+                        {1'000'000, 2, 2}, {4'999'999, 2, 2}, {5'000'000, 3, 3}};
   for (const auto& c : cases) {
     GameHarness h;
     auto so = h.save();

@@ -9,13 +9,13 @@
 #include "areas/area_page.h"
 #include "areas/level_up_window.h"
 #include "areas/tier_window.h"
+#include "desktop/desktop_services.h"
+#include "desktop/exit_confirm.h"
 #include "game/home_page.h"
 #include "game/mute_toggle.h"
 #include "game/nav_bar.h"
-#include "kit/ui.h"
 #include "game/video_button.h"
-#include "desktop/desktop_services.h"
-#include "desktop/exit_confirm.h"
+#include "kit/ui.h"
 #include "platform/headless/headless_world.h"
 #include "save/save_record.h"
 #include "tests/harness/game_harness.h"
@@ -78,7 +78,7 @@ TEST_F(Keys, TheWindowsOfAnAreaOpenBuyAndCloseFromTheKeyboard) {
     } else {
       EXPECT_EQ(a.aniBer, tier + 1);
       a.aniLv = level;  // back to a rate that does not end the game while the effect plays
-      h.frames(120);  // the tier window closes itself and the effect plays out
+      h.frames(120);    // the tier window closes itself and the effect plays out
       if (w.flag) {
         EXPECT_TRUE(key(c.close));
       }

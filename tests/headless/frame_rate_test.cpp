@@ -122,7 +122,8 @@ TEST(HeadlessFrameRate, TheGameEndsTheSameAtAnyRate) {
       EXPECT_GT(reference.coin, 5000) << c.what << ": the zoo earned nothing";
     }
     for (int fps : {2, 5})
-      expectSame(reference, play(fps, c.begunAgo, c.seconds, c.deadline), std::string(c.what) + " at " + std::to_string(fps) + " fps");
+      expectSame(reference, play(fps, c.begunAgo, c.seconds, c.deadline),
+                 std::string(c.what) + " at " + std::to_string(fps) + " fps");
   }
 }
 

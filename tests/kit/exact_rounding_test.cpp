@@ -21,8 +21,7 @@ TEST(ExactRounding, AWholeValueStaysAndOnlyTheFractionDecides) {
   const Case cases[] = {
       {"2^52 + 1, odd and whole", two52 + 1, two52 + 1},
       {"2^53 - 1", 2 * two52 - 1, 2 * two52 - 1},
-      {"a price of 4,100,000,000,000,001 raised by 10 %", 4'100'000'000'000'001.0 * 1.1,
-       4'100'000'000'000'001.0 * 1.1},
+      {"a price of 4,100,000,000,000,001 raised by 10 %", 4'100'000'000'000'001.0 * 1.1, 4'100'000'000'000'001.0 * 1.1},
       {"2^51 + 0.5, a half", two52 / 2 + 0.5, two52 / 2 + 1},
       {"the double below 0.5", 0.49999999999999994, 0},
       {"-0.5", -0.5, 0},

@@ -91,11 +91,11 @@ TEST(TextTables, LanguageNamesFromEveryPlatform) {
     Lang lang;
   };
   const Case cases[] = {
-      {"en", true, Lang::En},          {"zh", true, Lang::Zh},           {"en_US.UTF-8", true, Lang::En},
-      {"en_GB", true, Lang::En},       {"EN-gb", true, Lang::En},        {"zh_CN.UTF-8", true, Lang::Zh},
-      {"zh-Hans-CN", true, Lang::Zh},  {"zh_TW", true, Lang::Zh},        {"en@quot", true, Lang::En},
-      {"fr_FR.UTF-8", false, Lang::Zh}, {"C.UTF-8", false, Lang::Zh},    {"", false, Lang::Zh},
-      {"eng", false, Lang::Zh},        {"zhx", false, Lang::Zh},         {"e", false, Lang::Zh},
+      {"en", true, Lang::En},           {"zh", true, Lang::Zh},       {"en_US.UTF-8", true, Lang::En},
+      {"en_GB", true, Lang::En},        {"EN-gb", true, Lang::En},    {"zh_CN.UTF-8", true, Lang::Zh},
+      {"zh-Hans-CN", true, Lang::Zh},   {"zh_TW", true, Lang::Zh},    {"en@quot", true, Lang::En},
+      {"fr_FR.UTF-8", false, Lang::Zh}, {"C.UTF-8", false, Lang::Zh}, {"", false, Lang::Zh},
+      {"eng", false, Lang::Zh},         {"zhx", false, Lang::Zh},     {"e", false, Lang::Zh},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -111,8 +111,16 @@ TEST(CommandLine, NumbersAreReadWholeAndInRange) {
     const char* text;
     bool ok;
     long long value;
-  } wholes[] = {{"0", true, 0},         {"+7", true, 7},   {"10", true, 10},  {"11", false, 0}, {"-1", false, 0},
-                {"1e1", false, 0},      {"1.0", false, 0}, {"", false, 0},    {"+", false, 0}, {"+-1", false, 0},
+  } wholes[] = {{"0", true, 0},
+                {"+7", true, 7},
+                {"10", true, 10},
+                {"11", false, 0},
+                {"-1", false, 0},
+                {"1e1", false, 0},
+                {"1.0", false, 0},
+                {"", false, 0},
+                {"+", false, 0},
+                {"+-1", false, 0},
                 {"99999999999999999999", false, 0}};
   for (const auto& c : wholes) {
     long long n = -5;

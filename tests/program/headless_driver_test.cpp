@@ -37,20 +37,12 @@ TEST_F(DriverTest, TimeGoesByOnlyInWholeFramesWithinWhatARunCounts) {
     const char* line;
     long long frames;  // -1: refused
   } cases[] = {
-      {"wait 3", 3},
-      {"frames 2", 2},
-      {"wait +1", 1},
-      {"wait 0", 0},
-      {"seconds 1.5", 45},
-      {"seconds 0", 0},
-      {"wait 1.5", -1},  // ran one frame, silently
-      {"wait 1e10", -1},  // a cast out of range
-      {"wait -1", -1},
-      {"wait 2147483648", -1},
-      {"seconds 80000000", -1},  // 2.4 billion frames
-      {"seconds -1", -1},
-      {"seconds nan", -1},
-      {"wait", -1},
+      {"wait 3", 3},      {"frames 2", 2},         {"wait +1", 1},
+      {"wait 0", 0},      {"seconds 1.5", 45},     {"seconds 0", 0},
+      {"wait 1.5", -1},                                                       // ran one frame, silently
+      {"wait 1e10", -1},                                                      // a cast out of range
+      {"wait -1", -1},    {"wait 2147483648", -1}, {"seconds 80000000", -1},  // 2.4 billion frames
+      {"seconds -1", -1}, {"seconds nan", -1},     {"wait", -1},
       {"wait 1 2", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(framesOf(c.line), c.frames) << c.line;

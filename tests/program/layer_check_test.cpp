@@ -24,8 +24,8 @@ struct Check {
 
 Check runCheck(const fs::path& root) {
   const fs::path out = fs::temp_directory_path() / ("zoo-layers-" + std::to_string(::getpid()) + ".txt");
-  const std::string command =
-      "bash '" + (kSource / "tools/check_layers.sh").string() + "' '" + root.string() + "' >'" + out.string() + "' 2>&1";
+  const std::string command = "bash '" + (kSource / "tools/check_layers.sh").string() + "' '" + root.string() + "' >'" +
+                              out.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream in(out);
   std::stringstream text;
@@ -43,8 +43,8 @@ TEST(LayerCheck, APlantedWrongIncludeFailsTheCheck) {
   // A copy of the layered folders' sources.
   const fs::path copy = fs::temp_directory_path() / ("zoo-layers-tree-" + std::to_string(::getpid()));
   fs::remove_all(copy);
-  for (const char* folder : {"engine", "record", "kit", "save", "app", "services", "game", "areas", "animals", "desktop",
-                             "platform", "program", "web"}) {
+  for (const char* folder : {"engine", "record", "kit", "save", "app", "services", "game", "areas", "animals",
+                             "desktop", "platform", "program", "web"}) {
     for (const auto& e : fs::recursive_directory_iterator(kSource / folder)) {
       const auto ext = e.path().extension();
       if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
@@ -60,7 +60,8 @@ TEST(LayerCheck, APlantedWrongIncludeFailsTheCheck) {
     const char* include;  // the line planted
     const char* message;  // a piece of what the check says
   } cases[] = {
-      {"engine/planted.h", "#include \"game/game_screen.h\"", "engine/planted.h:1: \"game/game_screen.h\": engine/ may not include game/"},
+      {"engine/planted.h", "#include \"game/game_screen.h\"",
+       "engine/planted.h:1: \"game/game_screen.h\": engine/ may not include game/"},
       {"record/planted.cpp", "#include \"kit/ui.h\"", "record/ may not include kit/"},
       {"kit/planted.h", "#include \"record/file_store.h\"", "kit/ may not include record/"},
       {"areas/planted.cpp", "#include \"platform/sdl/sdl_main.h\"", "areas/ may not include platform/sdl/"},

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "program/save_tool.h"
 #include "balance/area_table.h"
 #include "kit/number_text.h"
+#include "program/save_tool.h"
 #include "record/memory_store.h"
 
 namespace zoo {

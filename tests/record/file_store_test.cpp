@@ -26,8 +26,8 @@ namespace {
 using zoo::FileStore;
 using zoo::Record;
 using zoo::StoreValue;
-using zoo::testing::FakeDisk;
 using zoo::testing::CapturedStderr;
+using zoo::testing::FakeDisk;
 using zoo::testing::occurrences;
 
 using Op = FakeDisk::Op;
@@ -83,8 +83,7 @@ class PowerCut : public testing::TestWithParam<CrashCase> {};
 
 // Every combination of pending directory changes and unsynced data that may have reached the
 // disk: the record loaded afterwards is the old one or the new one, and nothing is damaged.
-void expectOldOrNew(const FakeDisk& cut, const CrashCase& c, const Record& after,
-                    const std::string& where) {
+void expectOldOrNew(const FakeDisk& cut, const CrashCase& c, const Record& after, const std::string& where) {
   ASSERT_LE(cut.pendingChanges(), 10u) << where;
   const std::size_t damagedBefore = c.mustSurvive.empty() ? 0 : 1;
   for (unsigned mask = 0; mask < (1u << cut.pendingChanges()); ++mask) {
@@ -92,8 +91,8 @@ void expectOldOrNew(const FakeDisk& cut, const CrashCase& c, const Record& after
       FakeDisk disk = cut;
       disk.reboot(mask, keepData);
       FileStore store(kDir, "zoo", disk);
-      const std::string at = where + ", kept changes " + std::to_string(mask) +
-                             (keepData ? ", unsynced data kept" : "");
+      const std::string at =
+          where + ", kept changes " + std::to_string(mask) + (keepData ? ", unsynced data kept" : "");
       EXPECT_TRUE(store.record() == c.before || store.record() == after) << at;
       EXPECT_EQ(countNamesWith(disk, ".bad-"), damagedBefore) << at;
       if (!c.mustSurvive.empty()) {
@@ -156,26 +155,26 @@ void withBackup(FakeDisk& d) {
   d.putFile(kBackup, bytesOf(kOlder));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WriteOut, PowerCut,
-    testing::Values(
-        CrashCase{"first save", [](FakeDisk&) {}, Record{}, kWhole, false, ""},
-        CrashCase{"record without backup", [](FakeDisk& d) { d.putFile(kMain, bytesOf(kOld)); }, kOld,
-                  kWhole, false, ""},
-        CrashCase{"record and backup", withBackup, kOld, kWhole, false, ""},
-        CrashCase{"short writes of 7 bytes", withBackup, kOld, 7, false, ""},
-        CrashCase{"no hard links, backup by copy", withBackup, kOld, kWhole, true, ""},
-        CrashCase{"damaged record, loaded from backup",
-                  [](FakeDisk& d) {
-                    d.putFile(kMain, kDamaged);
-                    d.putFile(kBackup, bytesOf(kOld));
-                  },
-                  kOld, kWhole, false, kDamaged}),
-    [](const testing::TestParamInfo<CrashCase>& p) {
-      std::string name;
-      for (const char* c = p.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(WriteOut, PowerCut,
+                         testing::Values(CrashCase{"first save", [](FakeDisk&) {}, Record{}, kWhole, false, ""},
+                                         CrashCase{"record without backup",
+                                                   [](FakeDisk& d) { d.putFile(kMain, bytesOf(kOld)); }, kOld, kWhole,
+                                                   false, ""},
+                                         CrashCase{"record and backup", withBackup, kOld, kWhole, false, ""},
+                                         CrashCase{"short writes of 7 bytes", withBackup, kOld, 7, false, ""},
+                                         CrashCase{"no hard links, backup by copy", withBackup, kOld, kWhole, true, ""},
+                                         CrashCase{"damaged record, loaded from backup",
+                                                   [](FakeDisk& d) {
+                                                     d.putFile(kMain, kDamaged);
+                                                     d.putFile(kBackup, bytesOf(kOld));
+                                                   },
+                                                   kOld, kWhole, false, kDamaged}),
+                         [](const testing::TestParamInfo<CrashCase>& p) {
+                           std::string name;
+                           for (const char* c = p.param.name; *c; ++c)
+                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return name;
+                         });
 
 // The disk model itself must be able to lose data, or the cases above prove nothing.
 TEST(FakeDiskModel, LosesWhatWasNotMadeDurable) {
@@ -217,8 +216,8 @@ TEST(FakeDiskModel, LosesWhatWasNotMadeDurable) {
 struct FailureCase {
   const char* name;
   std::function<void(FakeDisk&)> inject;
-  const char* said;        // found in the one message
-  bool newRecordInPlace;   // the failure came after the switch to the new file
+  const char* said;       // found in the one message
+  bool newRecordInPlace;  // the failure came after the switch to the new file
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -391,14 +390,14 @@ TEST_P(DamagedRecord, FallsBackToTheBackupAndKeepsTheDamagedFile) {
   EXPECT_EQ(reloaded.record(), kOld);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Load, DamagedRecord,
-    testing::Values(DamageCase{"empty", ""}, DamageCase{"cut_short", bytesOf(kOld).substr(0, 30)},
-                    DamageCase{"one_bit_flipped", flipBit(bytesOf(kOld), 14, 2)},
-                    DamageCase{"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
-                    DamageCase{"newer_format", "ZOOSAVE 2\nEND 0 00000000\n"},
-                    DamageCase{"over_1_MiB", bytesOf(kOld) + std::string(std::size_t{1} << 20, ' ')}),
-    [](const testing::TestParamInfo<DamageCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Load, DamagedRecord,
+                         testing::Values(DamageCase{"empty", ""}, DamageCase{"cut_short", bytesOf(kOld).substr(0, 30)},
+                                         DamageCase{"one_bit_flipped", flipBit(bytesOf(kOld), 14, 2)},
+                                         DamageCase{"garbage", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+                                         DamageCase{"newer_format", "ZOOSAVE 2\nEND 0 00000000\n"},
+                                         DamageCase{"over_1_MiB",
+                                                    bytesOf(kOld) + std::string(std::size_t{1} << 20, ' ')}),
+                         [](const testing::TestParamInfo<DamageCase>& p) { return std::string(p.param.name); });
 
 TEST(FileStoreLoad, WhatIsFoundDecidesWhereTheRecordComesFrom) {
   struct Case {

@@ -65,8 +65,7 @@ TEST(MemoryStore, CountsWriteOutsAndShowsTheRecordAtEach) {
   EXPECT_FALSE(store.flush());
   EXPECT_EQ(store.get("day"), StoreValue{std::int64_t{2}});  // kept in memory all the same
   EXPECT_EQ(store.flushCount(), 3);
-  EXPECT_EQ(seen, (std::vector<Record>{Record{}, Record{{"day", std::int64_t{1}}},
-                                       Record{{"day", std::int64_t{2}}}}));
+  EXPECT_EQ(seen, (std::vector<Record>{Record{}, Record{{"day", std::int64_t{1}}}, Record{{"day", std::int64_t{2}}}}));
 }
 
 TEST(MemoryStoreProvider, OneStorePerNameForTheRun) {

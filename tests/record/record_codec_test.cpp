@@ -29,10 +29,8 @@ const std::string kGolden =
     "music_on\tb\t1\n"
     "panda_joy\tr\t0.1\n"
     "END 4 3cdedfc3\n";
-const Record kGoldenRecord{{"coins", std::int64_t{1250}},
-                           {"day", std::int64_t{3}},
-                           {"music_on", true},
-                           {"panda_joy", 0.1}};
+const Record kGoldenRecord{
+    {"coins", std::int64_t{1250}}, {"day", std::int64_t{3}}, {"music_on", true}, {"panda_joy", 0.1}};
 
 // The header, the lines and an END line with the right count and CRC: a file that is wrong
 // only in what the lines say.
@@ -89,16 +87,15 @@ TEST(RecordCodec, EveryValueComesBackExactlyAndWithItsType) {
     if (const double* d = std::get_if<double>(&value))
       EXPECT_EQ(std::bit_cast<std::uint64_t>(std::get<double>(got)), std::bit_cast<std::uint64_t>(*d))
           << key << " came back as " << std::get<double>(got);
-    else
-      EXPECT_EQ(got, value) << key;
+    else EXPECT_EQ(got, value) << key;
   }
 }
 
 TEST(RecordCodec, RefusesToEncodeWhatCouldNotBeReadBack) {
   const double inf = std::numeric_limits<double>::infinity();
-  for (const Record& r : {Record{{"x", std::numeric_limits<double>::quiet_NaN()}}, Record{{"x", inf}},
-                          Record{{"x", -inf}}, Record{{"has space", true}}, Record{{"", true}},
-                          Record{{std::string(65, 'k'), true}}})
+  for (const Record& r :
+       {Record{{"x", std::numeric_limits<double>::quiet_NaN()}}, Record{{"x", inf}}, Record{{"x", -inf}},
+        Record{{"has space", true}}, Record{{"", true}}, Record{{std::string(65, 'k'), true}}})
     EXPECT_EQ(record::encode(r), std::nullopt);
 
   // Lines of about 66 bytes: 20000 of them make 1.3 MB, 15500 still fit.
@@ -178,8 +175,7 @@ TEST(RecordCodec, DecodeRefusesMalformedFiles) {
   };
   for (const Case& c : cases) EXPECT_EQ(record::decode(c.bytes), std::nullopt) << c.what;
   // The sealing helper itself makes loadable files.
-  EXPECT_EQ(record::decode(sealed("a\ti\t-5\nb\tr\t2.5e-3\n")),
-            (Record{{"a", std::int64_t{-5}}, {"b", 2.5e-3}}));
+  EXPECT_EQ(record::decode(sealed("a\ti\t-5\nb\tr\t2.5e-3\n")), (Record{{"a", std::int64_t{-5}}, {"b", 2.5e-3}}));
 }
 
 TEST(RecordCodec, EveryTruncationAndEverySingleBitFlipIsCaught) {

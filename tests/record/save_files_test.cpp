@@ -46,7 +46,9 @@ class SaveFiles : public testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  static void spit(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+  static void spit(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
   // A record with one key, written out by a store of its own.
   void saveDay(std::int64_t day) {
     FileStore store(root_, "zoo");
@@ -100,7 +102,8 @@ TEST_F(SaveFiles, SomethingButAFileAtTheRecordsNameIsKeptAsideAndTheBackupLoaded
       // A FIFO opened for reading waits for a writer for ever: the game hung, even on SIGTERM.
       {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
       {"a directory", [](const std::string& p) { ASSERT_TRUE(fs::create_directory(p)); }},
-      {"a link to a file", [](const std::string& p) {
+      {"a link to a file",
+       [](const std::string& p) {
          spit(p + ".target", "ZOOSAVE 1\nEND 0 00000000\n");
          ASSERT_EQ(::symlink((p + ".target").c_str(), p.c_str()), 0);
        }},

@@ -259,35 +259,34 @@ TEST_P(PowerCutInPause, LeavesARecordTheGameWroteWholeAndTheGameResumesFromIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Game, PowerCutInPause,
-    ::testing::Values(
-        // The first pause of a new game, before any checkpoint, writes every area's keys for
-        // the first time: the totals, then fifteen areas, sixteen write-outs in all.
-        PauseCase{"first_pause_of_a_new_game",
-                  {{"ft", true}, {"videocdtime", kStartMs}},
-                  [](DiskZoo& z) { z.seconds(3); },
-                  16},
-        // A purchase is saved whole at once (a checkpoint), so the pause after it has only
-        // the totals of the seconds since to write.
-        PauseCase{"first_pause_after_a_purchase",
-                  {{"ft", true}, {"videocdtime", kStartMs}},
-                  [](DiskZoo& z) {
-                    z.seconds(3);
-                    z.buyLevels(1, 1);
-                    z.seconds(2);
-                  },
-                  1},
-        PauseCase{"pause_after_purchases", savedGame(4, 2'000'000),
-                  [](DiskZoo& z) {
-                    z.seconds(2);
-                    z.buyLevels(3, 2);
-                    z.openArea(6);
-                    z.buyLevels(1, 1);
-                    z.seconds(2);
-                  },
-                  1}),
-    [](const ::testing::TestParamInfo<PauseCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Game, PowerCutInPause,
+                         ::testing::Values(
+                             // The first pause of a new game, before any checkpoint, writes every area's keys for
+                             // the first time: the totals, then fifteen areas, sixteen write-outs in all.
+                             PauseCase{"first_pause_of_a_new_game",
+                                       {{"ft", true}, {"videocdtime", kStartMs}},
+                                       [](DiskZoo& z) { z.seconds(3); },
+                                       16},
+                             // A purchase is saved whole at once (a checkpoint), so the pause after it has only
+                             // the totals of the seconds since to write.
+                             PauseCase{"first_pause_after_a_purchase",
+                                       {{"ft", true}, {"videocdtime", kStartMs}},
+                                       [](DiskZoo& z) {
+                                         z.seconds(3);
+                                         z.buyLevels(1, 1);
+                                         z.seconds(2);
+                                       },
+                                       1},
+                             PauseCase{"pause_after_purchases", savedGame(4, 2'000'000),
+                                       [](DiskZoo& z) {
+                                         z.seconds(2);
+                                         z.buyLevels(3, 2);
+                                         z.openArea(6);
+                                         z.buyLevels(1, 1);
+                                         z.seconds(2);
+                                       },
+                                       1}),
+                         [](const ::testing::TestParamInfo<PauseCase>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------------------
 // A disk that fails while the game is played
@@ -302,7 +301,6 @@ struct FailureCase {
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class FailingDisk : public ::testing::TestWithParam<FailureCase> {};
-
 
 TEST_P(FailingDisk, KeepsTheOldRecordPlaysOnInMemoryAndSaysSoOnce) {
   const FailureCase& c = GetParam();
@@ -373,12 +371,11 @@ TEST_P(FailingDisk, KeepsTheOldRecordPlaysOnInMemoryAndSaysSoOnce) {
   EXPECT_EQ(intAt(now, "ani2Lv"), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Game, FailingDisk,
-    ::testing::Values(FailureCase{"disk_full", Op::write, ENOSPC, "No space left on device"},
-                      FailureCase{"fsync_fails", Op::syncFile, EIO, "(syncing "},
-                      FailureCase{"rename_fails", Op::rename, EIO, "(replacing "}),
-    [](const ::testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Game, FailingDisk,
+                         ::testing::Values(FailureCase{"disk_full", Op::write, ENOSPC, "No space left on device"},
+                                           FailureCase{"fsync_fails", Op::syncFile, EIO, "(syncing "},
+                                           FailureCase{"rename_fails", Op::rename, EIO, "(replacing "}),
+                         [](const ::testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.name); });
 
 TEST(FullDiskFromTheStart, AFreshInstallStillPlaysThroughTheOpeningIntoTheGame) {
   FakeDisk disk;

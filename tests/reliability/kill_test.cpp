@@ -255,8 +255,7 @@ std::vector<Message> runAndKill(const std::function<void(int)>& writer, std::mt1
   EXPECT_GT(c.pid, 0) << "fork failed";
   if (c.pid <= 0) return {};
   listen(c, std::chrono::steady_clock::now() + std::chrono::seconds(30), true);
-  const auto delay = std::chrono::microseconds(
-      std::uniform_int_distribution<int>(0, maxDelayMs * 1000)(moments));
+  const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, maxDelayMs * 1000)(moments));
   listen(c, std::chrono::steady_clock::now() + delay);
   ::kill(c.pid, SIGKILL);
   int status = 0;
@@ -285,8 +284,8 @@ TEST(RealKill, TheStoreLoopAlwaysLeavesTheLastRecordOrTheOneBeingWritten) {
     CapturedStderr capture;
     FileStore store(dir.path(), kStoreName);
     const std::string said = capture.take();
-    const std::string where = "kill " + std::to_string(k) + " (seed " +
-                              std::to_string(fromEnvironment("ZOO_KILL_SEED", 1)) + ")";
+    const std::string where =
+        "kill " + std::to_string(k) + " (seed " + std::to_string(fromEnvironment("ZOO_KILL_SEED", 1)) + ")";
     EXPECT_EQ(said, "") << where;
     EXPECT_TRUE(damagedFiles(dir.path()).empty()) << where;
     const Record& r = store.record();
@@ -336,8 +335,8 @@ TEST(RealKill, TheGameKilledWhilePlayingLoadsAWholeRecentSavedGame) {
     CapturedStderr capture;
     FileStore store(dir.path(), settings::kAppId);
     const std::string said = capture.take();
-    const std::string where = "kill " + std::to_string(k) + " (seed " +
-                              std::to_string(fromEnvironment("ZOO_KILL_SEED", 1)) + ")";
+    const std::string where =
+        "kill " + std::to_string(k) + " (seed " + std::to_string(fromEnvironment("ZOO_KILL_SEED", 1)) + ")";
     EXPECT_EQ(said, "") << where;
     EXPECT_TRUE(damagedFiles(dir.path()).empty()) << where;
     const SaveRecord so(store);

@@ -37,14 +37,14 @@
 #include "animals/wanderer.h"
 #include "app/app_root.h"
 #include "areas/area_page.h"
-#include "balance/area_table.h"
 #include "areas/level_up_window.h"
 #include "areas/tier_window.h"
+#include "balance/area_table.h"
 #include "build_settings.h"
 #include "game/game_screen.h"
 #include "game/mute_toggle.h"
-#include "kit/ui.h"
 #include "game/video_button.h"
+#include "kit/ui.h"
 #include "platform/headless/headless_world.h"
 #include "record/memory_store.h"
 #include "save/save_keys.h"
@@ -156,10 +156,10 @@ double tierPriceOf(const AreaPage& page) {
 
 class Monkey {
  public:
-  Monkey(std::uint64_t seed, bool confirmExits) : seed_(seed), confirmExits_(confirmExits), rng_(seed) { startApp(kStartMs); }
-  ~Monkey() {
-    world_.reset();
+  Monkey(std::uint64_t seed, bool confirmExits) : seed_(seed), confirmExits_(confirmExits), rng_(seed) {
+    startApp(kStartMs);
   }
+  ~Monkey() { world_.reset(); }
 
   int exitsSaved = 0, gameOvers = 0, purchases = 0, restarts = 0;
 
@@ -443,9 +443,7 @@ TEST(Monkey, RandomPlayWithEveryExitDeclinedKeepsTheGameAndTheRecordSound) {
   runSeeds(settingsFor({1, 2}, 1000), false);
 }
 
-TEST(Monkey, RandomPlayWithConfirmedExitsSavesAtEveryExitAndResumes) {
-  runSeeds(settingsFor({101}, 1000), true);
-}
+TEST(Monkey, RandomPlayWithConfirmedExitsSavesAtEveryExitAndResumes) { runSeeds(settingsFor({101}, 1000), true); }
 
 }  // namespace
 }  // namespace zoo

@@ -34,7 +34,6 @@
 #include "platform/headless/headless_platform.h"
 #include "record/memory_store.h"
 #include "save/save_keys.h"
-#include "save/save_keys.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ZOO_SOAK_ASAN 1
@@ -94,7 +93,9 @@ class QuietContext : public ExtensionContext {
 
 class QuietExtensions : public ExtensionHost {
  public:
-  std::unique_ptr<ExtensionContext> createContext(std::string_view) override { return std::make_unique<QuietContext>(); }
+  std::unique_ptr<ExtensionContext> createContext(std::string_view) override {
+    return std::make_unique<QuietContext>();
+  }
 };
 
 class ReachableMonitor : public ConnectivityMonitor {
@@ -105,7 +106,9 @@ class ReachableMonitor : public ConnectivityMonitor {
 
 class ReachableNet : public ConnectivityFactory {
  public:
-  std::unique_ptr<ConnectivityMonitor> create(std::string_view) override { return std::make_unique<ReachableMonitor>(); }
+  std::unique_ptr<ConnectivityMonitor> create(std::string_view) override {
+    return std::make_unique<ReachableMonitor>();
+  }
 };
 
 // The short form runs its hour at 10 frames a second (36,000 frames, the same minute-by-minute
@@ -281,8 +284,9 @@ TEST(Soak, AnHourOfPlayKeepsTheHeapAndTheDisplayListFlat) {
 
   // The figures, for docs/reliability.md.
   const int stride = minutes > 120 ? 60 : 10;
-  std::printf("soak: %d min of game time at %d frames a second, %lld frames, %ld sounds, %d levels and %d tiers bought\n",
-              minutes, w.fps, w.frameCount, w.sound.effects, w.levelsBought, w.tiersBought);
+  std::printf(
+      "soak: %d min of game time at %d frames a second, %lld frames, %ld sounds, %d levels and %d tiers bought\n",
+      minutes, w.fps, w.frameCount, w.sound.effects, w.levelsBought, w.tiersBought);
   const bool heapKnown = samples.front().heap > 0;
   std::printf("soak: minute  live heap (bytes)  display objects\n");
   for (const Sample& s : samples) {
@@ -322,9 +326,8 @@ TEST(Soak, AnHourOfPlayKeepsTheHeapAndTheDisplayListFlat) {
       ADD_FAILURE() << "the heap grows from round to round: " << s.heap << " bytes at minute " << s.minute << ", "
                     << samePoint << " at minute " << reference;
   }
-  EXPECT_EQ(heapOver + objectsOver + roundOver, 0) << heapOver << " samples over the high-water mark, "
-                                                   << objectsOver << " with more objects, " << roundOver
-                                                   << " rounds over the first";
+  EXPECT_EQ(heapOver + objectsOver + roundOver, 0) << heapOver << " samples over the high-water mark, " << objectsOver
+                                                   << " with more objects, " << roundOver << " rounds over the first";
 }
 
 }  // namespace

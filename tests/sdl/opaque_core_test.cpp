@@ -34,7 +34,9 @@ TEST(OpaqueCore, FindsTheLargestOpaqueBox) {
       {"all opaque", {"###", "###"}, {0, 0, 3, 2}},
       {"nothing opaque", {"...", "   "}, {}},
       {"a soft edge all round", {".....", ".###.", ".###.", "....."}, {1, 1, 4, 3}},
-      {"rounded corners: the tall middle (12) beats the wide band (10)", {" ### ", "#####", "#####", " ### "}, {1, 0, 4, 4}},
+      {"rounded corners: the tall middle (12) beats the wide band (10)",
+       {" ### ", "#####", "#####", " ### "},
+       {1, 0, 4, 4}},
       {"wider corners: the wide band wins", {"  #  ", "#####", "#####", "  #  "}, {0, 1, 5, 3}},
       {"a tall band beats a wide thin one", {"#####", "##.##", "##.##", "##.##"}, {0, 0, 2, 4}},
       {"one pixel", {"  ", " #"}, {1, 1, 2, 2}},
@@ -59,7 +61,8 @@ TEST(OpaqueCore, ACopyDrawnWithItsCoreApartGivesTheSamePixels) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 160, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < s->h; ++y)
       for (int x = 0; x < s->w; ++x)
-        static_cast<std::uint32_t*>(s->pixels)[y * s->pitch / 4 + x] = 0xff000000u | static_cast<std::uint32_t>(x * 1237 + y * 771);
+        static_cast<std::uint32_t*>(s->pixels)[y * s->pitch / 4 + x] =
+            0xff000000u | static_cast<std::uint32_t>(x * 1237 + y * 771);
     return s;
   };
   // A 64 x 48 picture: a soft, patterned rim of 6 pixels round an opaque middle.
@@ -69,17 +72,20 @@ TEST(OpaqueCore, ACopyDrawnWithItsCoreApartGivesTheSamePixels) {
     for (int x = 0; x < w; ++x) {
       const bool rim = x < 6 || y < 6 || x >= w - 6 || y >= h - 6;
       const std::uint32_t a = rim ? static_cast<std::uint32_t>((x * 37 + y * 11) % 256) : 255;
-      static_cast<std::uint32_t*>(pic->pixels)[y * pic->pitch / 4 + x] = (a << 24) | static_cast<std::uint32_t>(x * 4 << 16 | y * 5 << 8 | 0x40);
+      static_cast<std::uint32_t*>(pic->pixels)[y * pic->pitch / 4 + x] =
+          (a << 24) | static_cast<std::uint32_t>(x * 4 << 16 | y * 5 << 8 | 0x40);
     }
   std::vector<int> scratch;
-  const PixelBox core = largestOpaqueBox(static_cast<const std::uint32_t*>(pic->pixels), w, h, pic->pitch / 4, kA, scratch);
+  const PixelBox core =
+      largestOpaqueBox(static_cast<const std::uint32_t*>(pic->pixels), w, h, pic->pitch / 4, kA, scratch);
   ASSERT_EQ(core, (PixelBox{6, 6, w - 6, h - 6}));
 
   struct Case {
     float x, y;
     bool clip;
   };
-  const Case cases[] = {{10, 10, false}, {33.4f, 17.75f, false}, {0.5f, 0, true}, {150, 120, false}, {20.5f, 30.25f, true}};
+  const Case cases[] = {
+      {10, 10, false}, {33.4f, 17.75f, false}, {0.5f, 0, true}, {150, 120, false}, {20.5f, 30.25f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << (c.clip ? " clipped" : ""));
     SDL_Surface* a = canvas();
@@ -92,8 +98,8 @@ TEST(OpaqueCore, ACopyDrawnWithItsCoreApartGivesTheSamePixels) {
     const SDL_FRect dst{c.x, c.y, static_cast<float>(w), static_cast<float>(h)};
     DrawList la, lb;
     la.addCopy(nullptr, ta, 1, dst, SDL_FLIP_NONE, SDL_Color{255, 255, 255, 255}, SDL_BLENDMODE_BLEND, target);
-    const DrawCall& withCore =
-        lb.addCopy(nullptr, tb, 1, dst, SDL_FLIP_NONE, SDL_Color{255, 255, 255, 255}, SDL_BLENDMODE_BLEND, target, core);
+    const DrawCall& withCore = lb.addCopy(nullptr, tb, 1, dst, SDL_FLIP_NONE, SDL_Color{255, 255, 255, 255},
+                                          SDL_BLENDMODE_BLEND, target, core);
     EXPECT_FALSE(withCore.core.empty());
     if (c.clip) {
       const SDL_Rect r{static_cast<int>(c.x) + 9, static_cast<int>(c.y) + 3, 30, 20};
@@ -107,7 +113,8 @@ TEST(OpaqueCore, ACopyDrawnWithItsCoreApartGivesTheSamePixels) {
     long long differ = 0;
     for (int y = 0; y < 160; ++y)
       for (int x = 0; x < 200; ++x)
-        differ += static_cast<std::uint32_t*>(a->pixels)[y * a->pitch / 4 + x] != static_cast<std::uint32_t*>(b->pixels)[y * b->pitch / 4 + x];
+        differ += static_cast<std::uint32_t*>(a->pixels)[y * a->pitch / 4 + x] !=
+                  static_cast<std::uint32_t*>(b->pixels)[y * b->pitch / 4 + x];
     EXPECT_EQ(differ, 0);
     SDL_DestroyTexture(ta);
     SDL_DestroyTexture(tb);
@@ -119,8 +126,12 @@ TEST(OpaqueCore, ACopyDrawnWithItsCoreApartGivesTheSamePixels) {
   // Faded, stretched or left of the target's edge, the copy is drawn whole as before.
   DrawList l;
   const PixelBox target{0, 0, 200, 160};
-  EXPECT_TRUE(l.addCopy(nullptr, nullptr, 1, {10, 10, 64, 48}, SDL_FLIP_NONE, {255, 255, 255, 128}, SDL_BLENDMODE_BLEND, target, core).core.empty());
-  EXPECT_TRUE(l.addCopy(nullptr, nullptr, 1, {-0.5f, 10, 64, 48}, SDL_FLIP_NONE, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND, target, core).core.empty());
+  EXPECT_TRUE(l.addCopy(nullptr, nullptr, 1, {10, 10, 64, 48}, SDL_FLIP_NONE, {255, 255, 255, 128}, SDL_BLENDMODE_BLEND,
+                        target, core)
+                  .core.empty());
+  EXPECT_TRUE(l.addCopy(nullptr, nullptr, 1, {-0.5f, 10, 64, 48}, SDL_FLIP_NONE, {255, 255, 255, 255},
+                        SDL_BLENDMODE_BLEND, target, core)
+                  .core.empty());
   SDL_FreeSurface(pic);
 }
 

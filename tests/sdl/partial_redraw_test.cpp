@@ -17,9 +17,9 @@
 
 #include "areas/area_page.h"
 #include "areas/level_up_window.h"
-#include "kit/ui.h"
 #include "bench/full_zoo.h"
 #include "engine/stage.h"
+#include "kit/ui.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl/dirty_region.h"
 #include "platform/sdl/stage_renderer.h"
@@ -82,7 +82,8 @@ TEST_P(PartialRedraw, DrawsTheSamePixelsAsWholeFramesThroughRandomChanges) {
     std::unique_ptr<DisplayObject> o;
     switch (pick(3)) {
       case 0: {
-        auto s = std::make_unique<Shape>(uniform(8, 160), uniform(8, 120), 0x3366ccff + (pick(200) << 8), uniform(0, 30));
+        auto s =
+            std::make_unique<Shape>(uniform(8, 160), uniform(8, 120), 0x3366ccff + (pick(200) << 8), uniform(0, 30));
         if (pick(2)) {
           s->stroke = 0x000000ff;
           s->strokeWidth = uniform(1, 5);
@@ -91,7 +92,8 @@ TEST_P(PartialRedraw, DrawsTheSamePixelsAsWholeFramesThroughRandomChanges) {
         break;
       }
       case 1: {
-        auto b = std::make_unique<Bitmap>("test/halves", uniform(10, 120), uniform(5, 60), uniform(0, 1), uniform(0, 1));
+        auto b =
+            std::make_unique<Bitmap>("test/halves", uniform(10, 120), uniform(5, 60), uniform(0, 1), uniform(0, 1));
         if (pick(3) == 0) b->scaleX = -1;
         o = std::move(b);
         break;
@@ -124,12 +126,12 @@ TEST_P(PartialRedraw, DrawsTheSamePixelsAsWholeFramesThroughRandomChanges) {
     for (int k = 0; k < changes && layer.numChildren() > 0; ++k) {
       DisplayObject& o = *layer.childAt(pick(layer.numChildren()));
       switch (pick(9)) {
-        case 0: o.x += uniform(-3, 3); break;               // a walker's fractional step
+        case 0: o.x += uniform(-3, 3); break;  // a walker's fractional step
         case 1: o.y += static_cast<double>(pick(7) - 3); break;
         case 2: o.alpha = uniform(0, 1); break;
         case 3: o.visible = !o.visible; break;
         case 4: o.scaleX = -o.scaleX; break;
-        case 5: o.scaleY = uniform(0.8, 1.2); break;        // breathing
+        case 5: o.scaleY = uniform(0.8, 1.2); break;  // breathing
         case 6:
           if (o.kind() == DisplayObject::Kind::Text) static_cast<Text&>(o).text = std::to_string(pick(100000));
           break;
@@ -276,8 +278,7 @@ TEST(PartialRedrawGame, ThroughARenderTargetAsTheWindowDrawsIt) {
   struct TargetCanvas {
     SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(window);
-    SDL_Texture* target =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 640, 960);
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 640, 960);
     std::vector<Uint32> pixels = std::vector<Uint32>(640 * 960);
     ~TargetCanvas() {
       SDL_DestroyTexture(target);
@@ -307,7 +308,8 @@ TEST(PartialRedrawGame, ThroughARenderTargetAsTheWindowDrawsIt) {
       whole.draw(wholePainter, zoo.world.stage);
       partial.draw(partialPainter, zoo.world.stage);
       long long differ = 0;
-      for (std::size_t p = 0; p < whole.pixels.size(); ++p) differ += (whole.pixels[p] & 0xffffff) != (partial.pixels[p] & 0xffffff);
+      for (std::size_t p = 0; p < whole.pixels.size(); ++p)
+        differ += (whole.pixels[p] & 0xffffff) != (partial.pixels[p] & 0xffffff);
       ASSERT_EQ(differ, 0) << "frame " << i;
       if (i > 0 && i < 15) redrawn += partialPainter.redrawnPixelsLastFrame();
     }

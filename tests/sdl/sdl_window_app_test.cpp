@@ -30,11 +30,11 @@ TEST(Letterbox, FitsTheStageIntoAnyWindowKeepingItsShape) {
     double scale, offsetX, offsetY;
   };
   const Case cases[] = {
-      {640, 960, 1, 0, 0},         // exact
-      {320, 480, 0.5, 0, 0},       // half size
-      {1280, 960, 1, 320, 0},      // wide: bars left and right
-      {640, 1280, 1, 0, 160},      // tall: bars above and below
-      {1920, 1080, 1.125, 600, 0}, // a landscape monitor
+      {640, 960, 1, 0, 0},           // exact
+      {320, 480, 0.5, 0, 0},         // half size
+      {1280, 960, 1, 320, 0},        // wide: bars left and right
+      {640, 1280, 1, 0, 160},        // tall: bars above and below
+      {1920, 1080, 1.125, 600, 0},   // a landscape monitor
       {1080, 2340, 1.6875, 0, 360},  // a tall phone
   };
   for (const Case& c : cases) {
@@ -78,7 +78,10 @@ TEST(Letterbox, TheBarsStretchTheStagesEdgesOverTheFreeSides) {
        390,
        844,
        {{{0, 0, 640, 1}, {0, 0, 390, 129.5}}, {{0, 959, 640, 1}, {0, 714.5, 390, 129.5}}}},
-      {"wide: the left and right columns", 1280, 960, {{{0, 0, 1, 960}, {0, 0, 320, 960}}, {{639, 0, 1, 960}, {960, 0, 320, 960}}}},
+      {"wide: the left and right columns",
+       1280,
+       960,
+       {{{0, 0, 1, 960}, {0, 0, 320, 960}}, {{639, 0, 1, 960}, {960, 0, 320, 960}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -241,7 +244,8 @@ TEST_F(WindowLoopTest, TapsLandInStageCoordinatesThroughTheLetterbox) {
         finger(SDL_FINGERUP, 0.5f, 0.5f, 2), finger(SDL_FINGERUP, 0.5f, 0.5f, 1)},
        1},
       {"a drag off the button is no tap",
-       {mouse(SDL_MOUSEBUTTONDOWN, 160, 240), motion(60, 240), mouse(SDL_MOUSEBUTTONUP, 60, 240)}, 0},
+       {mouse(SDL_MOUSEBUTTONDOWN, 160, 240), motion(60, 240), mouse(SDL_MOUSEBUTTONUP, 60, 240)},
+       0},
       {"the right button is no tap",
        {[] {
           SDL_Event e = mouse(SDL_MOUSEBUTTONDOWN, 160, 240);
@@ -364,8 +368,7 @@ TEST_F(WindowLoopTest, EveryWayOutDeliversTheDeactivateNotificationFirst) {
       {"window closed", {{1, {windowEvent(SDL_WINDOWEVENT_CLOSE)}}}, {"deactivate"}},
       {"back key nobody keeps", {{1, {key(SDL_SCANCODE_AC_BACK)}}}, {"back", "deactivate"}},
       {"escape is the back key", {{1, {key(SDL_SCANCODE_ESCAPE)}}}, {"back", "deactivate"}},
-      {"quit while minimised: already saved", {{1, {windowEvent(SDL_WINDOWEVENT_MINIMIZED), quit()}}},
-       {"deactivate"}},
+      {"quit while minimised: already saved", {{1, {windowEvent(SDL_WINDOWEVENT_MINIMIZED), quit()}}}, {"deactivate"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -382,7 +385,7 @@ TEST_F(WindowLoopTest, ABackKeyAHandlerKeepsDoesNotLeave) {
   ASSERT_TRUE(window->ok()) << window->error();
   keepBack = true;
   run(5, {{1, {key(SDL_SCANCODE_AC_BACK), key(SDL_SCANCODE_AC_BACK, true)}}});
-  EXPECT_EQ(count("back"), 1);  // the key's repeat is not a second press
+  EXPECT_EQ(count("back"), 1);            // the key's repeat is not a second press
   EXPECT_EQ(window->framesStepped(), 6);  // ran to the frame limit
 }
 

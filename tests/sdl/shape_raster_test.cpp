@@ -59,16 +59,16 @@ ShapeLook look(double w, double h, double r, Color fill, Color bottom, double st
 
 TEST(ShapeRaster, AnOpaqueInsideWrittenGivesThePixelsOfTheBlendedMesh) {
   std::vector<ShapeLook> looks = {
-      look(640, 960, 0, 0x8fd3f4ff, 0xd8f1fcff),                 // the sky: a full-stage gradient
-      look(520, 170, 40, 0xfff6e0ff, 0, 4, 0x8a5a2bff),          // a panel with a stroke
-      look(520, 170, 40, 0x00000040, 0),                         // its see-through shadow
-      look(262, 104, 52, 0xff8a1eff, 0xe06a00ff, 3, 0xffffffff), // a rounded gradient button
-      look(40, 40, 20, 0xffa030ff, 0),                           // a disc
-      look(85.5, 18.25, 9, 0x00000055, 0),                       // a walker's shadow, fractional
-      look(300, 6, 3, 0x33aa55ff, 0x2277ffff),                   // a thin bar
-      look(12, 300, 0, 0xffffffff, 0, 2, 0x000000ff),            // a tall sharp box
-      look(100, 60, 30, 0, 0, 5, 0x224466ff),                    // a stroke only
-      look(90, 90, 45, 0xff0000ff, 0x0000ff80),                  // opaque top, see-through bottom
+      look(640, 960, 0, 0x8fd3f4ff, 0xd8f1fcff),                  // the sky: a full-stage gradient
+      look(520, 170, 40, 0xfff6e0ff, 0, 4, 0x8a5a2bff),           // a panel with a stroke
+      look(520, 170, 40, 0x00000040, 0),                          // its see-through shadow
+      look(262, 104, 52, 0xff8a1eff, 0xe06a00ff, 3, 0xffffffff),  // a rounded gradient button
+      look(40, 40, 20, 0xffa030ff, 0),                            // a disc
+      look(85.5, 18.25, 9, 0x00000055, 0),                        // a walker's shadow, fractional
+      look(300, 6, 3, 0x33aa55ff, 0x2277ffff),                    // a thin bar
+      look(12, 300, 0, 0xffffffff, 0, 2, 0x000000ff),             // a tall sharp box
+      look(100, 60, 30, 0, 0, 5, 0x224466ff),                     // a stroke only
+      look(90, 90, 45, 0xff0000ff, 0x0000ff80),                   // opaque top, see-through bottom
   };
   std::mt19937 rng(18);
   auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
@@ -89,8 +89,8 @@ TEST(ShapeRaster, AnOpaqueInsideWrittenGivesThePixelsOfTheBlendedMesh) {
     ASSERT_NE(fast, nullptr);
     int rows = 0;
     for (int y = 0; y < h; ++y)
-      rows += std::memcmp(static_cast<Uint8*>(fast->pixels) + y * fast->pitch, static_cast<Uint8*>(ref->pixels) + y * ref->pitch,
-                          static_cast<std::size_t>(w) * 4) != 0;
+      rows += std::memcmp(static_cast<Uint8*>(fast->pixels) + y * fast->pitch,
+                          static_cast<Uint8*>(ref->pixels) + y * ref->pitch, static_cast<std::size_t>(w) * 4) != 0;
     EXPECT_EQ(rows, 0);
     SDL_FreeSurface(fast);
     SDL_FreeSurface(ref);

@@ -46,9 +46,9 @@ class StageRendererTest : public ::testing::Test {
 };
 
 TEST_F(StageRendererTest, ShapesFillRoundAndBlendTheirBox) {
-  add(std::make_unique<Shape>(100, 100, 0x3366ccff), 50, 50);                 // square
-  add(std::make_unique<Shape>(100, 100, 0x33aa33ff, 50), 250, 50);            // circle
-  auto& gradient = add(std::make_unique<Shape>(100, 200, kRed), 50, 300);      // red to blue
+  add(std::make_unique<Shape>(100, 100, 0x3366ccff), 50, 50);              // square
+  add(std::make_unique<Shape>(100, 100, 0x33aa33ff, 50), 250, 50);         // circle
+  auto& gradient = add(std::make_unique<Shape>(100, 200, kRed), 50, 300);  // red to blue
   gradient.fillBottom = kBlue;
   auto& framed = add(std::make_unique<Shape>(100, 100, kWhite, 10), 250, 300);  // white, 8-wide black edge
   framed.stroke = 0x000000ff;
@@ -58,16 +58,16 @@ TEST_F(StageRendererTest, ShapesFillRoundAndBlendTheirBox) {
   canvas.draw(stage);
 
   EXPECT_TRUE(near(canvas.at(100, 100), 0x3366ccff));
-  EXPECT_TRUE(near(canvas.at(51, 51), 0x3366ccff));           // square corner is filled
+  EXPECT_TRUE(near(canvas.at(51, 51), 0x3366ccff));  // square corner is filled
   EXPECT_TRUE(near(canvas.at(300, 100), 0x33aa33ff));
-  EXPECT_TRUE(near(canvas.at(253, 53), kWhite));              // circle corner is not
+  EXPECT_TRUE(near(canvas.at(253, 53), kWhite));  // circle corner is not
   EXPECT_TRUE(near(canvas.at(100, 302), kRed, 12));
   EXPECT_TRUE(near(canvas.at(100, 497), kBlue, 12));
-  EXPECT_TRUE(near(canvas.at(100, 400), 0x800080ff, 12));     // half way
-  EXPECT_TRUE(near(canvas.at(300, 303), 0x000000ff));         // inside the stroke
-  EXPECT_TRUE(near(canvas.at(300, 350), kWhite));             // inside the frame
+  EXPECT_TRUE(near(canvas.at(100, 400), 0x800080ff, 12));  // half way
+  EXPECT_TRUE(near(canvas.at(300, 303), 0x000000ff));      // inside the stroke
+  EXPECT_TRUE(near(canvas.at(300, 350), kWhite));          // inside the frame
   EXPECT_TRUE(near(canvas.at(500, 100), 0x808080ff, 8));
-  EXPECT_TRUE(near(canvas.at(600, 200), kWhite));             // untouched stage
+  EXPECT_TRUE(near(canvas.at(600, 200), kWhite));  // untouched stage
 }
 
 TEST_F(StageRendererTest, PicturesMirrorWithTheComposedScale) {
@@ -132,7 +132,7 @@ TEST_F(StageRendererTest, TextsStayInsideTheirBoxAtEveryAlignment) {
       {"九", Align::Left, 40},
       {"九", Align::Center, 40},
       {"九", Align::Right, 40},
-      {"到场者10,000,000,000人", Align::Center, 40},   // far too wide at 40: shrinks
+      {"到场者10,000,000,000人", Align::Center, 40},  // far too wide at 40: shrinks
       {"收益39,813,120,000,000金币", Align::Right, 60},
       {"第一行\n第二行", Align::Center, 30},
   };
@@ -243,9 +243,9 @@ TEST_F(StageRendererTest, OnlyWhatStandsOnTheStageIsDrawn) {
   canvas.draw(stage);
   EXPECT_EQ(canvas.painter().drawnLastFrame(), 2);
   EXPECT_EQ(canvas.painter().uploadsLastFrame(), 1);  // no text of a hidden page is rasterised
-  strip.x = -1200;  // gliding from page 1 to page 2: both backdrops partly on stage
+  strip.x = -1200;                                    // gliding from page 1 to page 2: both backdrops partly on stage
   canvas.draw(stage);
-  EXPECT_EQ(canvas.painter().drawnLastFrame(), 3);    // page 1's text (-380..-80) is wholly off to the left
+  EXPECT_EQ(canvas.painter().drawnLastFrame(), 3);  // page 1's text (-380..-80) is wholly off to the left
   EXPECT_TRUE(near(canvas.at(320, 480), 0x88ccffff));
 }
 
@@ -413,7 +413,7 @@ TEST(StageScreenshot, SampleStageWithTheGameAssets) {
   SDL_Surface* shot = renderStageToSurface(stage, assets, nullptr);
   ASSERT_NE(shot, nullptr);
   const auto* p = static_cast<const Uint8*>(shot->pixels) + 865 * shot->pitch + 200 * 4;  // button's left end
-  EXPECT_GT(p[0], 200);  // orange
+  EXPECT_GT(p[0], 200);                                                                   // orange
   EXPECT_LT(p[2], 100);
   if (const char* dir = std::getenv("ZOO_SHOTS_DIR"))
     IMG_SavePNG(shot, (fs::path(dir) / "sdl-sample-stage.png").c_str());

@@ -27,7 +27,18 @@ namespace zoo::testing {
 // its bytes landed). One run of a whole program then yields every cut point of the run.
 class FakeDisk final : public FileOps {
  public:
-  enum class Op { openForWrite, write, syncFile, close, rename, link, unlink, syncDirectory, createDirectories, readFile };
+  enum class Op {
+    openForWrite,
+    write,
+    syncFile,
+    close,
+    rename,
+    link,
+    unlink,
+    syncDirectory,
+    createDirectories,
+    readFile
+  };
 
   FakeDisk() { dirs_.insert("/save"); }
 
@@ -237,12 +248,8 @@ class FakeDisk final : public FileOps {
   }
   static void apply(std::map<std::string, int>& names, const Change& c) {
     switch (c.kind) {
-      case Change::add:
-        names[c.path] = c.inode;
-        break;
-      case Change::remove:
-        names.erase(c.path);
-        break;
+      case Change::add: names[c.path] = c.inode; break;
+      case Change::remove: names.erase(c.path); break;
       case Change::move:
         if (auto it = names.find(c.from); it != names.end()) {
           int id = it->second;

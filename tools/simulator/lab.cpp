@@ -12,8 +12,8 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
-#include <ostream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -140,7 +140,8 @@ bool decodeResult(std::istream& in, SimResult& r) {
 std::string encodeSearch(const SearchResult& s) {
   std::ostringstream o;
   o << "Q";
-  for (const PaperRun* p : {&s.greedy, &s.best}) o << ' ' << hex(p->goalAt) << ' ' << hex(p->endVisitors) << ' ' << p->purchases;
+  for (const PaperRun* p : {&s.greedy, &s.best})
+    o << ' ' << hex(p->goalAt) << ' ' << hex(p->endVisitors) << ' ' << p->purchases;
   o << ' ' << s.statesExpanded << ' ' << hex(s.wallSeconds) << ' ' << s.fromGreedy << '\n';
   return o.str();
 }
@@ -266,7 +267,8 @@ std::string applySetting(Balance& balance, SimOptions& o, const std::string& key
     return "";
   }
   if (key == "sessions") {
-    if (!toNumber(value, v) || v < 1 || v > 1440 || v != std::floor(v)) return "sessions wants a whole number from 1 to 1440";
+    if (!toNumber(value, v) || v < 1 || v > 1440 || v != std::floor(v))
+      return "sessions wants a whole number from 1 to 1440";
     o.sessionsPerDay = static_cast<int>(v);
     return "";
   }
@@ -544,8 +546,7 @@ double gapPercent(const SearchResult& s) {
 
 std::string gapText(const SimResult& greedy, const SearchResult& s) {
   std::string out;
-  if (s.fromGreedy && s.greedy.goalAt >= 0)
-    out = "the greedy rule's own order is the fastest found, on paper";
+  if (s.fromGreedy && s.greedy.goalAt >= 0) out = "the greedy rule's own order is the fastest found, on paper";
   else if (s.greedy.goalAt >= 0 && s.best.goalAt > 0)
     out = "the greedy rule is " + fixed(gapPercent(s), 1) + " % (" +
           fixed((s.greedy.goalAt - s.best.goalAt) / 3600.0, 2) + " h) slower than the fastest order found, on paper";
@@ -725,7 +726,8 @@ std::string jsonSummary(const std::vector<VariantResult>& results, const std::ve
       j << ",\n     \"search\": {\"bestGoalSeconds\": " << (s.best.goalAt >= 0 ? jsonNumber(s.best.goalAt) : "null")
         << ", \"bestPurchases\": " << s.best.purchases
         << ", \"paperGreedyGoalSeconds\": " << (s.greedy.goalAt >= 0 ? jsonNumber(s.greedy.goalAt) : "null")
-        << ", \"statesExpanded\": " << s.statesExpanded << ", \"noneFasterThanGreedy\": " << (s.fromGreedy ? "true" : "false");
+        << ", \"statesExpanded\": " << s.statesExpanded
+        << ", \"noneFasterThanGreedy\": " << (s.fromGreedy ? "true" : "false");
       if (gapPercent(s) >= 0) j << ", \"greedyGapPercent\": " << jsonNumber(std::round(gapPercent(s) * 100) / 100);
       j << "}";
     }

@@ -40,8 +40,8 @@ std::vector<Variant> expandVariants(const Balance& base, const SimOptions& optio
 
 struct VariantResult {
   Variant variant;
-  std::vector<SimResult> games;          // one per strategy, in the order asked
-  std::optional<SearchResult> search;    // --search
+  std::vector<SimResult> games;        // one per strategy, in the order asked
+  std::optional<SearchResult> search;  // --search
 };
 
 struct LabProgress {

@@ -139,7 +139,8 @@ class ProgressBar {
     const int width = 30;
     const int filled = static_cast<int>(p.fraction * width + 0.5);
     const double seconds = std::chrono::duration<double>(now - t0_).count();
-    std::fprintf(stderr, "%s[%s%s] %d/%d games %3.0f %%  %.1f s%s", tty_ ? "\r" : "", std::string(static_cast<size_t>(filled), '#').c_str(),
+    std::fprintf(stderr, "%s[%s%s] %d/%d games %3.0f %%  %.1f s%s", tty_ ? "\r" : "",
+                 std::string(static_cast<size_t>(filled), '#').c_str(),
                  std::string(static_cast<size_t>(width - filled), '-').c_str(), p.done, p.total, 100 * p.fraction,
                  seconds, tty_ ? " " : "\n");
     drawn_ = tty_;
@@ -159,7 +160,8 @@ class ProgressBar {
 
 std::string strategiesText(const std::vector<Strategy>& ss) {
   std::string out;
-  for (size_t i = 0; i < ss.size(); ++i) out += (i ? (i + 1 == ss.size() ? " and " : ", ") : "") + std::string(strategyName(ss[i]));
+  for (size_t i = 0; i < ss.size(); ++i)
+    out += (i ? (i + 1 == ss.size() ? " and " : ", ") : "") + std::string(strategyName(ss[i]));
   return out;
 }
 

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "areas/area_page.h"
-#include "balance/area_table.h"
 #include "areas/level_up_window.h"
+#include "balance/area_table.h"
 #include "game/game_screen.h"
 #include "kit/number_text.h"
 #include "save/save_keys.h"
@@ -77,9 +77,7 @@ void AreaModel::apply(const Step& s) {
       c = levelRate;
       levelPrice = info->levelPrice;
       break;
-    case StepKind::Tier:
-      ++tier;
-      break;
+    case StepKind::Tier: ++tier; break;
     case StepKind::Level:
       ++level;
       levelRate *= info->factor;
@@ -227,8 +225,7 @@ std::vector<Bundle> Planner::bestTargets(double coins, double rate, const Income
   for (const auto& [t, b] : ranked) {
     if (out.size() >= k || !std::isfinite(t)) break;
     bool same = false;
-    for (const Bundle& o : out)
-      same = same || (o.first.area == b->first.area && o.first.kind == b->first.kind);
+    for (const Bundle& o : out) same = same || (o.first.area == b->first.area && o.first.kind == b->first.kind);
     if (!same) out.push_back(*b);
   }
   return out;

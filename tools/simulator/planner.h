@@ -9,7 +9,7 @@
 namespace zoo {
 class GameScreen;
 struct AreaInfo;
-}
+}  // namespace zoo
 
 namespace zoo::sim {
 
@@ -19,20 +19,20 @@ const char* stepName(StepKind k);
 // One purchase in one area.
 struct Step {
   StepKind kind = StepKind::Level;
-  int area = 0;       // 1..15
-  double price = 0;   // coins
-  double gain = 0;    // visitors per second it adds by itself (after the page's rounding)
+  int area = 0;      // 1..15
+  double price = 0;  // coins
+  double gain = 0;   // visitors per second it adds by itself (after the page's rounding)
 };
 
 // What the player knows of an area: enough to play its next purchases forward on paper.
 struct AreaModel {
   const AreaInfo* info = nullptr;
   int level = 0;
-  int tier = 0;             // the tier the rate is computed with (open areas: at least 1)
-  bool locked = false;      // a closed area whose first animal is not yet bought
-  double c = 0;             // level rate as the page holds it now
-  double levelRate = 0;     // base grown once per level, the rate the next level builds on
-  double levelPrice = 0;    // price of the next level
+  int tier = 0;           // the tier the rate is computed with (open areas: at least 1)
+  bool locked = false;    // a closed area whose first animal is not yet bought
+  double c = 0;           // level rate as the page holds it now
+  double levelRate = 0;   // base grown once per level, the rate the next level builds on
+  double levelPrice = 0;  // price of the next level
 
   // Visitors per second now, rounded as the page rounds them.
   double rate() const;
@@ -57,7 +57,7 @@ std::vector<Step> offers(const std::array<AreaModel, 15>& areas);
 // A run of purchases in one area, from its next one on.
 struct Bundle {
   Step first;
-  double gain = 0;   // visitors per second the whole run adds
+  double gain = 0;  // visitors per second the whole run adds
   double cost = 0;
   int steps = 0;
   double ratio() const { return cost > 0 ? gain / cost : 0; }
@@ -88,8 +88,8 @@ enum class Rule {
 // The purchase to make now, if any, and the one being saved for.
 struct Choice {
   bool buyNow = false;
-  Step step;      // what to buy now (buyNow) or the next purchase of the target
-  Step target;    // the target's next purchase
+  Step step;            // what to buy now (buyNow) or the next purchase of the target
+  Step target;          // the target's next purchase
   bool filler = false;  // bought while saving for a dearer target
 };
 

@@ -29,8 +29,8 @@ std::string percentOfGoal(double visitors) { return fixed(100.0 * visitors / Gam
 
 std::string describeEnd(const SimResult& r) {
   if (r.outcome == "ending" && r.goalByCatchUp)
-    return "goal reached by the time-away credit, shown at the first return after the deadline (" +
-           dayClock(r.endAt) + ")";
+    return "goal reached by the time-away credit, shown at the first return after the deadline (" + dayClock(r.endAt) +
+           ")";
   if (r.outcome == "ending")
     return "goal reached on " + dayClock(r.goalAt) + " (" + fixed(r.goalAt / 3600.0, 2) + " h after the start)";
   if (r.outcome == "gameover")
@@ -134,8 +134,7 @@ void printComparison(std::ostream& out, const std::vector<SimResult>& rs) {
       << pad("visitors/s", 16) << pad("purchases", 11) << pad("run s", 8) << "\n";
   for (const SimResult& r : rs) {
     const int bought = r.totalLevels() + r.totalTiers() + r.totalAnimals();
-    out << pad(strategyName(r.options.strategy), 10, true)
-        << pad(r.outcome.empty() ? "stopped" : r.outcome, 10)
+    out << pad(strategyName(r.options.strategy), 10, true) << pad(r.outcome.empty() ? "stopped" : r.outcome, 10)
         << pad(r.goalAt >= 0 ? dayClock(r.goalAt) : (r.goalByCatchUp ? "catch-up" : "-"), 16)
         << pad(countText(r.last.visitors), 18) << pad(rateText(r.last.rate), 16) << pad(std::to_string(bought), 11)
         << pad(fixed(r.wallSeconds, 1), 8) << "\n";

@@ -35,8 +35,8 @@ double totalRate(const std::array<AreaModel, 15>& areas) {
 struct State {
   std::array<AreaModel, 15> areas;
   double t = 0, coins = GameScreen::kStartCoins, visitors = 0, rate = 0;
-  int node = -1;  // the last purchase in the plan tree
-  std::vector<Step> tail;  // fillers bought since, while saving (advance)
+  int node = -1;                // the last purchase in the plan tree
+  std::vector<Step> tail;       // fillers bought since, while saving (advance)
   mutable double measure = -1;  // the search's measure, once computed
 };
 
@@ -55,7 +55,8 @@ struct Node {
 
 std::vector<Step> planOf(const std::vector<Node>& nodes, int node) {
   std::vector<Step> plan;
-  for (int i = node; i >= 0; i = nodes[static_cast<size_t>(i)].parent) plan.push_back(nodes[static_cast<size_t>(i)].step);
+  for (int i = node; i >= 0; i = nodes[static_cast<size_t>(i)].parent)
+    plan.push_back(nodes[static_cast<size_t>(i)].step);
   std::reverse(plan.begin(), plan.end());
   return plan;
 }
@@ -279,7 +280,8 @@ SearchResult searchFastest(const SearchOptions& o) {
           c.measure = -1;
           Step bought;
           double goalAt = -1;
-          const bool more = advance(c, planner, k == 0 ? nullptr : &alternatives[k], income, std::min(horizon, best), bought, goalAt);
+          const bool more =
+              advance(c, planner, k == 0 ? nullptr : &alternatives[k], income, std::min(horizon, best), bought, goalAt);
           if (goalAt >= 0 && goalAt < best) {
             best = goalAt;
             bestNode = s.node;

@@ -11,17 +11,17 @@
 namespace zoo::sim {
 
 struct SearchOptions {
-  int beamWidth = 4;     // states kept in each half minute of game time
-  int branches = 3;      // targets tried at each purchase: greedy's own and the next best
+  int beamWidth = 4;              // states kept in each half minute of game time
+  int branches = 3;               // targets tried at each purchase: greedy's own and the next best
   double lookAheadSeconds = 300;  // how far each state is played forward to be measured
-  bool online = true;    // the video bonus, averaged: 50,000 coins every 150 s
-  double days = 7;       // give up after this much paper time
+  bool online = true;             // the video bonus, averaged: 50,000 coins every 150 s
+  double days = 7;                // give up after this much paper time
   // Now and then: how far the search has got, 0..1 (the time it is at over the best so far).
   std::function<void(double)> progress;
 };
 
 struct PaperRun {
-  double goalAt = -1;    // game seconds; -1: not within the days
+  double goalAt = -1;  // game seconds; -1: not within the days
   double endVisitors = 0;
   int purchases = 0;
   std::vector<Step> plan;  // the purchases in order

@@ -10,14 +10,14 @@
 
 #include "app/app_root.h"
 #include "areas/area_page.h"
-#include "balance/area_table.h"
 #include "areas/level_up_window.h"
 #include "areas/tier_window.h"
+#include "balance/area_table.h"
 #include "build_settings.h"
 #include "game/game_screen.h"
 #include "game/nav_bar.h"
-#include "kit/ui.h"
 #include "game/video_button.h"
+#include "kit/ui.h"
 #include "platform/headless/headless_world.h"
 #include "save/save_record.h"
 
@@ -212,8 +212,7 @@ class Player {
     auto page = [n](GameScreen& g) { return g.areaPage(n); };
     switch (s.kind) {
       case StepKind::Level:
-        if (!page(*game())->winLev->flag &&
-            !touch([&](GameScreen& g) -> DisplayObject* { return page(g)->levupBtn; }))
+        if (!page(*game())->winLev->flag && !touch([&](GameScreen& g) -> DisplayObject* { return page(g)->levupBtn; }))
           return false;
         break;
       case StepKind::Tier:
@@ -340,8 +339,8 @@ class Player {
     const double interval = GameScreen::kSecondsPerDay / std::max(1, o_.sessionsPerDay);
     const double away = std::max(0.0, interval - o_.sessionSeconds);
     Income income;
-    income.coinsPerVisitorRate = GameScreen::kCoinsPerVisitor * (away / GameScreen::kAwayDivisor + o_.sessionSeconds) /
-                                 interval;
+    income.coinsPerVisitorRate =
+        GameScreen::kCoinsPerVisitor * (away / GameScreen::kAwayDivisor + o_.sessionSeconds) / interval;
     if (o_.online) income.extraCoinsPerSecond = GameScreen::kVideoBonus / interval;
     for (int k = 0;; ++k) {
       if (k > 0) {

@@ -73,13 +73,13 @@ struct SimResult {
   std::array<int, 15> tiers{};    // tier steps bought (1 -> 2 and up), by area
   std::array<int, 15> animals{};  // first animals bought, by area
   int videos = 0;
-  int sessions = 0;               // idle: app openings
+  int sessions = 0;  // idle: app openings
   // "ending", "gameover", or "" when the run stopped at its --days limit.
   std::string outcome;
-  double goalAt = -1;  // game seconds at which the game showed its ending; -1: not reached
+  double goalAt = -1;          // game seconds at which the game showed its ending; -1: not reached
   bool goalByCatchUp = false;  // the ending came from a catch-up after the deadline
   double endAt = 0;
-  Sample last;         // the zoo when the run ended
+  Sample last;  // the zoo when the run ended
   double minCoins = 0;
   int failedTouches = 0;
   long long frames = 0;

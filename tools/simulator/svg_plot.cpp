@@ -33,8 +33,8 @@ struct TimeTick {
   double t;
   const char* label;
 };
-constexpr TimeTick kLogTicks[] = {{60, "1 min"},      {600, "10 min"},    {3600, "1 h"},       {6 * 3600, "6 h"},
-                                  {86'400, "1 d"},    {2 * 86'400, "2 d"}, {3 * 86'400, "3 d"}, {5 * 86'400, "5 d"},
+constexpr TimeTick kLogTicks[] = {{60, "1 min"},       {600, "10 min"},       {3600, "1 h"},        {6 * 3600, "6 h"},
+                                  {86'400, "1 d"},     {2 * 86'400, "2 d"},   {3 * 86'400, "3 d"},  {5 * 86'400, "5 d"},
                                   {7 * 86'400, "7 d"}, {14 * 86'400, "14 d"}, {30 * 86'400, "30 d"}};
 
 const char* strategyColour(Strategy s) {
@@ -188,7 +188,8 @@ void drawPanel(std::ostringstream& svg, const Panel& p, const LogAxis& ax, const
     svg << "<text x='" << xr << "' y='" << num(p.top + p.height / 2) << "' font-size='15' text-anchor='middle' "
         << "fill='#555' transform='rotate(90 " << xr << " " << num(p.top + p.height / 2) << ")'>% of the goal</text>\n";
   }
-  svg << "<text x='" << kLeft + kPlotW / 2 << "' y='" << p.top + p.height + 42 << "' font-size='14' text-anchor='middle'>"
+  svg << "<text x='" << kLeft + kPlotW / 2 << "' y='" << p.top + p.height + 42
+      << "' font-size='14' text-anchor='middle'>"
       << (tx.linear ? "game time since the start (linear)" : "game time since the start (log scale)") << "</text>\n";
 }
 
@@ -216,8 +217,8 @@ void drawSeries(std::ostringstream& svg, const Panel& p, const LogAxis& ax, cons
 }
 
 // Where each locked area opens: a ring on the visitors line and the area's number.
-void drawAreaMarkers(std::ostringstream& svg, const Panel& p, const LogAxis& ax, const TimeAxis& tx,
-                     const SimResult& r, const Style& style) {
+void drawAreaMarkers(std::ostringstream& svg, const Panel& p, const LogAxis& ax, const TimeAxis& tx, const SimResult& r,
+                     const Style& style) {
   for (const Purchase& pu : r.purchases) {
     if (pu.kind != StepKind::Animal || pu.t < tx.first()) continue;
     const double v = sampleAt(r, pu.t).visitors;
@@ -291,16 +292,15 @@ std::string svgPlot(const std::vector<SimResult>& rs, const PlotOptions& o) {
   const Panel visitorsPanel{92, 330, "visitors (total)"};
   const Panel ratePanel{visitorsPanel.top + visitorsPanel.height + kPanelGap, 230, "visitors per second"};
   const Panel coinsPanel{ratePanel.top + ratePanel.height + kPanelGap, 200, "coins held"};
-  const double plotsBottom = (o.coinsPanel ? coinsPanel.top + coinsPanel.height : ratePanel.top + ratePanel.height) +
-                             kPanelGap - 10;
+  const double plotsBottom =
+      (o.coinsPanel ? coinsPanel.top + coinsPanel.height : ratePanel.top + ratePanel.height) + kPanelGap - 10;
   const size_t legendRows = (rs.size() + 1) / 2;
   const double height = plotsBottom + 22.0 * static_cast<double>(legendRows) + 16;
 
   std::ostringstream svg;
   svg << "<?xml version='1.0' encoding='UTF-8'?>\n"
-      << "<svg xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='" << num(height)
-      << "' viewBox='0 0 " << kWidth << ' ' << num(height)
-      << "' font-family='DejaVu Sans, Noto Sans, Arial, sans-serif' fill='#222'>\n"
+      << "<svg xmlns='http://www.w3.org/2000/svg' width='" << kWidth << "' height='" << num(height) << "' viewBox='0 0 "
+      << kWidth << ' ' << num(height) << "' font-family='DejaVu Sans, Noto Sans, Arial, sans-serif' fill='#222'>\n"
       << "<rect width='100%' height='100%' fill='white'/>\n"
       << "<text x='" << kWidth / 2 << "' y='34' font-size='20' text-anchor='middle' font-weight='bold'>"
       << escape(o.title) << "</text>\n";
@@ -345,8 +345,8 @@ std::string svgPlot(const std::vector<SimResult>& rs, const PlotOptions& o) {
     const Style st = styleOf(r);
     const double x = kLeft + (i % 2 ? kPlotW / 2 : 0);
     const double ly = plotsBottom + 22.0 * static_cast<double>(i / 2) + 8;
-    svg << "<line x1='" << x << "' y1='" << num(ly - 5) << "' x2='" << x + 40 << "' y2='" << num(ly - 5)
-        << "' stroke='" << st.colour << "' stroke-width='3'";
+    svg << "<line x1='" << x << "' y1='" << num(ly - 5) << "' x2='" << x + 40 << "' y2='" << num(ly - 5) << "' stroke='"
+        << st.colour << "' stroke-width='3'";
     if (!st.dash.empty()) svg << " stroke-dasharray='" << st.dash << "'";
     svg << "/>\n<text x='" << x + 48 << "' y='" << num(ly) << "' font-size='13'>" << escape(legendText(r, variants))
         << "</text>\n";

@@ -11,10 +11,10 @@ namespace zoo::sim {
 
 struct PlotOptions {
   std::string title;
-  std::string subtitle;      // a second line under the title: what is held fixed
-  bool linearDays = false;   // time on a linear axis of days instead of a log axis from 1 min
-  bool areaMarkers = true;   // a marker on the visitors line where each locked area opens
-  bool coinsPanel = true;    // a third panel: coins held
+  std::string subtitle;     // a second line under the title: what is held fixed
+  bool linearDays = false;  // time on a linear axis of days instead of a log axis from 1 min
+  bool areaMarkers = true;  // a marker on the visitors line where each locked area opens
+  bool coinsPanel = true;   // a third panel: coins held
 };
 
 // Games of several variants get one colour per variant and one dash pattern per strategy;
