@@ -28,6 +28,8 @@ namespace {
 
 constexpr const char* kAssetsDir = "/assets";  // --preload-file assets@/assets
 
+// The JavaScript below keeps its own form (the formatter would split its === and !==).
+// clang-format off
 // What the page (index.html) hears of the game: running, left, or unable to start.
 EM_JS(void, zoo_page_started, (), {
   if (Module.zooStarted) Module.zooStarted();
@@ -43,7 +45,9 @@ EM_JS(void, zoo_page_mark, (const char* what), {
   if (Module.zooMark) Module.zooMark(UTF8ToString(what));
 });
 // Whether the data package (pictures, font) is in the file system yet.
-EM_JS(int, zoo_page_data_ready, (), { return Module.zooData && Module.zooData.ready ? 1 : 0; });
+EM_JS(int, zoo_page_data_ready, (), {
+  return Module.zooData && Module.zooData.ready ? 1 : 0;
+});
 // The first frame is on the screen: the page may fetch what can come later (the music).
 EM_JS(void, zoo_page_first_frame, (), {
   if (Module.zooFirstFrame) Module.zooFirstFrame();
@@ -51,9 +55,10 @@ EM_JS(void, zoo_page_first_frame, (), {
 
 // The browser's language ("en-GB", "zh-CN"; empty where it tells none), for the game's first choice.
 EM_JS(void, zoo_page_language, (char* out, int size), {
-  var lang = (typeof navigator != = "undefined" && navigator.language) ? String(navigator.language) : "";
+  var lang = (typeof navigator !== "undefined" && navigator.language) ? String(navigator.language) : "";
   stringToUTF8(lang, out, size);
 });
+// clang-format on
 
 std::string pageLanguage() {
   char lang[64] = {};
@@ -178,5 +183,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void zoo_web_start() {
   if (!g || !g->root || g->loop.running() || g->loop.framesStepped() > 0) return;
   zoo_page_mark("frames");
   g->loop.start(onLeave);
-  if (EM_ASM_INT({ return document.visibilityState == = 'hidden' ? 1 : 0; })) g->loop.pageHidden();
+  // The JavaScript below keeps its own form (the formatter would split its === and !==).
+  // clang-format off
+  if (EM_ASM_INT({ return document.visibilityState === 'hidden' ? 1 : 0; })) g->loop.pageHidden();
+  // clang-format on
 }

@@ -13,10 +13,13 @@ namespace zoo {
 #ifdef __EMSCRIPTEN__
 // web_pre.js's Module.zooReach: the last probe of the game's own host, and what the browser
 // says of the network.
+// The JavaScript below keeps its own form (the formatter would split its === and !==).
+// clang-format off
 EM_JS(int, zoo_browser_online, (), {
   if (Module.zooReach) return Module.zooReach.report();
-  return (typeof navigator == = 'undefined' || navigator.onLine != = false) ? 1 : 0;
+  return (typeof navigator === 'undefined' || navigator.onLine !== false) ? 1 : 0;
 });
+// clang-format on
 bool browserOnline() { return zoo_browser_online() != 0; }
 #else
 bool browserOnline() { return true; }

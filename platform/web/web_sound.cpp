@@ -23,7 +23,12 @@ LateSound*& current() {
 
 #ifdef __EMSCRIPTEN__
 // web_pre.js's Module.zooLate: 'waiting' until the page has written the files or given up.
-EM_JS(int, zoo_sounds_pending, (), { return Module.zooLate && Module.zooLate.state == = 'waiting' ? 1 : 0; });
+// The JavaScript below keeps its own form (the formatter would split its === and !==).
+// clang-format off
+EM_JS(int, zoo_sounds_pending, (), {
+  return Module.zooLate && Module.zooLate.state === 'waiting' ? 1 : 0;
+});
+// clang-format on
 bool browserSoundsPending() { return zoo_sounds_pending() != 0; }
 #else
 bool browserSoundsPending() { return false; }

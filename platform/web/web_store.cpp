@@ -11,9 +11,12 @@ namespace zoo {
 #ifdef __EMSCRIPTEN__
 // web_pre.js defines Module.zooPersist: it counts the write-out and pushes the folder to
 // IndexedDB (without IndexedDB, it copies the record to localStorage at once).
+// The JavaScript below keeps its own form (the formatter would split its === and !==).
+// clang-format off
 EM_JS(void, zoo_persist_to_browser, (), {
   if (Module.zooPersist) Module.zooPersist.wrote();
 });
+// clang-format on
 void persistToBrowser() { zoo_persist_to_browser(); }
 #else
 void persistToBrowser() {}
