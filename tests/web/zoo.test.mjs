@@ -177,8 +177,9 @@ const CPU_SLOWDOWN = 4;
 const FIRST_LOAD_BYTES = 2.5e6;
 const FIRST_FRAME_MS = 5000;
 // Everything a first visit downloads, the sounds and the offline copy included (a guard
-// against growth; docs/web.md has the figures).
-const FIRST_VISIT_BYTES = 3.0e6;
+// against growth; docs/web.md has the figures). The whole-body animals and visitors added
+// some 0.34 MB of pictures: a first visit is now about 3.16 MB in all.
+const FIRST_VISIT_BYTES = 3.3e6;
 
 // The pages' complaints: errors, and whatever the game says on the console ("zoo: ...").
 function watch(page, problems, allowed = []) {
