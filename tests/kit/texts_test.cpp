@@ -172,7 +172,7 @@ TEST(TextTables, TheLauncherAndTheMetainfoUseTheGamesTitles) {
   EXPECT_NE(launcher.find("\nName[zh_CN]=" + zh + "\n"), std::string::npos);
   const std::string meta = read("zoo.sevenday.SevenDayZoo.metainfo.xml");
   EXPECT_NE(meta.find("<name>" + en + "</name>"), std::string::npos);
-  EXPECT_NE(meta.find("<name xml:lang=\"zh_CN\">" + zh + "</name>"), std::string::npos);
+  EXPECT_NE(meta.find("<name xml:lang=\"zh-CN\">" + zh + "</name>"), std::string::npos);
   EXPECT_NE(meta.find("<lang>en</lang>"), std::string::npos);
 }
 
