@@ -31,11 +31,12 @@ namespace zoo {
 
 namespace {
 
-constexpr Uint32 kTargetFormat = SDL_PIXELFORMAT_ARGB8888;
 // The window is not made smaller than this share of the stage: the smallest text (18 units,
 // the page number) stays 12 pixels high. A smaller --scale asked for keeps its own size.
 constexpr double kMinReadableScale = 2.0 / 3;
+#if defined(__GLIBC__)
 constexpr int kMmapThresholdBytes = 128 * 1024;
+#endif
 
 // SIGHUP (the terminal the game was started from closed) and SIGQUIT end the game as SIGTERM
 // does through SDL: the loop leaves at its next turn, so the pause saves the zoo first.
