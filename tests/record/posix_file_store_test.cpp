@@ -17,32 +17,14 @@
 #include "record/file_ops.h"
 #include "record/file_store.h"
 #include "record/record_codec.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using zoo::StoreValue;
 
-class RealDirectory : public testing::Test {
+class RealDirectory : public zoo::testing::TempFolderTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/zoo_store_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-
-  static std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  static void spit(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
   static unsigned modeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
@@ -53,8 +35,6 @@ class RealDirectory : public testing::Test {
     ::umask(m);
     return m;
   }
-
-  std::string root_;
 };
 
 TEST_F(RealDirectory, ARecordSurvivesTheRunInADirectoryTheProviderMakes) {

@@ -20,6 +20,7 @@
 #include "record/file_store.h"
 #include "record/save_lock.h"
 #include "tests/support/captured_stderr.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -28,26 +29,11 @@ using zoo::FileStore;
 using zoo::SaveLock;
 using zoo::testing::CapturedStderr;
 
-class SaveFiles : public testing::Test {
+class SaveFiles : public zoo::testing::TempFolderTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zoo_files_XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    TempFolderTest::SetUp();
     main_ = root_ + "/zoo.sav";
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  static std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  static void spit(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
   }
   // A record with one key, written out by a store of its own.
   void saveDay(std::int64_t day) {
@@ -79,7 +65,6 @@ class SaveFiles : public testing::Test {
     return false;
   }
 
-  std::string root_;
   std::string main_;
 };
 
