@@ -45,13 +45,17 @@ std::string findAssets(const fs::path& dir) {
   return (dir / "assets").string();
 }
 
-// The window's way of telling why the game does not start: the reason in the game's look,
+// The window's way of telling why the game does not start: the reason in the game's look, in
+// the language asked for or the system's (the record, which may keep a choice, is not read),
 // until the player closes it.
-void showProblemWindow(const WindowLaunch& launch, const char* text) {
+void showProblemWindow(const WindowLaunch& launch, T text) {
   struct ProblemSession : Session {
-    explicit ProblemSession(const PlatformParts& parts, const char* text) {
+    explicit ProblemSession(const PlatformParts& parts, T text) {
+      Lang lang = Lang::Zh;
+      if (!parseLanguage(parts.app.requestedLanguage(), lang)) parseLanguage(parts.app.systemLanguage(), lang);
+      setLanguage(lang);
       AppControl& app = parts.app;
-      parts.stage.root().add(std::make_unique<StartProblemPanel>(text, [&app] { app.exitApp(); }));
+      parts.stage.root().add(std::make_unique<StartProblemPanel>(tx(text), [&app] { app.exitApp(); }));
     }
   };
   runWindow(launch, [text](const PlatformParts& parts) { return std::make_unique<ProblemSession>(parts, text); });
@@ -61,17 +65,16 @@ void showProblemWindow(const WindowLaunch& launch, const char* text) {
 // a record that is there but cannot be read. 0 to go on, else the exit status, said on
 // standard error and, for the window, in a window of its own.
 int recordIsOurs(const std::string& dir, const SaveLock& lock, const WindowLaunch* window, std::ostream& err) {
-  auto refuse = [window, &err](const std::string& why, const char* toPlayer) {
+  auto refuse = [window, &err](const std::string& why, T toPlayer) {
     err << "sevenday-zoo: " << why << "\n";
     if (window) showProblemWindow(*window, toPlayer);
     return kExitFailed;
   };
   if (lock.state() == SaveLock::State::busy)
-    return refuse("the game is already running on " + dir + " (" + lock.path() + " is locked)", tx(T::AlreadyRunning));
+    return refuse("the game is already running on " + dir + " (" + lock.path() + " is locked)", T::AlreadyRunning);
   const std::string unreadable = FileStore::unreadableIn(dir, settings::kAppId, posixFileOps());
   if (!unreadable.empty())
-    return refuse("cannot read the save record (" + unreadable + "); not starting a game over it",
-                  tx(T::RecordUnreadable));
+    return refuse("cannot read the save record (" + unreadable + "); not starting a game over it", T::RecordUnreadable);
   return kExitOk;
 }
 
