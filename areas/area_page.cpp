@@ -260,39 +260,43 @@ void AreaPage::buildHints() {
 }
 
 void AreaPage::refreshHints() {
+  const HintInputs now{aniLv, berupBtn->visible ? winBer->currentStep() : -2, levupBtn->visible, berupBtn->visible,
+                       tuikaBtn && tuikaBtn->visible};
+  if (!(now == hints_.madeFor)) {
+    hints_.madeFor = now;
+    hints_.levelCost = hints_.tierCost = hints_.openCost = -1;
+    if (now.levelShown) {
+      hints_.levelCost = winLev->nextPrice(so);
+      hints_.level->text = txf(T::LevelTag, std::to_string(aniLv));
+      hints_.levelPrice->text = txf(T::CoinPrice, formatThousands(numberText(hints_.levelCost)));
+    }
+    if (now.tierShown) {
+      if (now.step < 0) {
+        hints_.tierNote->text = tx(info.maxTitle);
+      } else if (winBer->lockedByLevel(now.step)) {
+        hints_.tierNote->text = txf(info.unlockWording, std::to_string(tierStepLevel(now.step)));
+      } else {
+        hints_.tierCost = winBer->stepPrice(now.step);
+        hints_.tierNote->text = txf(T::CoinPrice, formatThousands(numberText(hints_.tierCost)));
+      }
+    }
+    if (now.openShown) {
+      hints_.openCost = winBer->stepPrice(0);
+      hints_.openPrice->text = txf(T::CoinPrice, formatThousands(numberText(hints_.openCost)));
+    }
+  }
   const double coins = game_.coin;
   // A gentle beat, the same on every mark, so that they read as one kind of sign.
   const double beat = 1 + 0.08 * std::sin(static_cast<double>(rt_.stage.frame()) * 0.18);
-  auto mark = [beat](DisplayObject* m, bool on) {
-    if (!m) return;
+  auto mark = [&](DisplayObject* m, bool shown, double price) {
+    if (!m || !shown) return;
+    const bool on = price >= 0 && coins >= price;
     m->visible = on;
     m->scaleX = m->scaleY = on ? beat : 1;
   };
-  if (levupBtn->visible) {
-    const double price = winLev->nextPrice(so);
-    hints_.level->text = txf(T::LevelTag, std::to_string(aniLv));
-    hints_.levelPrice->text = txf(T::CoinPrice, formatThousands(numberText(price)));
-    mark(hints_.levelMark, coins >= price);
-  }
-  if (berupBtn->visible) {
-    const int step = winBer->currentStep();
-    bool affordable = false;
-    if (step < 0) {
-      hints_.tierNote->text = tx(info.maxTitle);
-    } else if (winBer->lockedByLevel(step)) {
-      hints_.tierNote->text = txf(info.unlockWording, std::to_string(tierStepLevel(step)));
-    } else {
-      const double price = winBer->stepPrice(step);
-      hints_.tierNote->text = txf(T::CoinPrice, formatThousands(numberText(price)));
-      affordable = coins >= price;
-    }
-    mark(hints_.tierMark, affordable);
-  }
-  if (tuikaBtn && tuikaBtn->visible) {
-    const double price = winBer->stepPrice(0);
-    hints_.openPrice->text = txf(T::CoinPrice, formatThousands(numberText(price)));
-    mark(hints_.openMark, coins >= price);
-  }
+  mark(hints_.levelMark, now.levelShown, hints_.levelCost);
+  mark(hints_.tierMark, now.tierShown, hints_.tierCost);
+  mark(hints_.openMark, now.openShown, hints_.openCost);
 }
 
 void AreaPage::onEnterState(int state) {
@@ -434,7 +438,6 @@ void AreaPage::displayListDepthOrder() {
     setChildIndex(*gauge, 0);
     setChildIndex(*gg, 0);
   }
-  refreshHints();
 }
 
 void AreaPage::levupBtnClick() {
@@ -473,7 +476,10 @@ void AreaPage::showButtonsAfterWindow() {
 void AreaPage::playClickSound() { ui::playClickSound(rt_); }
 
 void AreaPage::attachPageHandlers() {
-  rt_.stage.enterFrame.attach(*this, kFrameKey, [this] { displayListDepthOrder(); });
+  rt_.stage.enterFrame.attach(*this, kFrameKey, [this] {
+    displayListDepthOrder();
+    refreshHints();
+  });
   levupBtn->click.attach(*this, kLevupKey, [this] { levupBtnClick(); });
   berupBtn->click.attach(*this, kBerupKey, [this] { berupBtnClick(); });
 }

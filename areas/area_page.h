@@ -88,9 +88,16 @@ class AreaPage : public Clip {
   void start();
   void buildLooks();
   // What the page tells at a glance: the level, the next prices or the tier's condition,
-  // and a mark on each button whose purchase the coins cover. Refreshed every frame.
+  // and a mark on each button whose purchase the coins cover. The marks follow the coins
+  // every frame; the texts are made again only when the level, the tier step or the buttons
+  // shown have changed.
   void buildHints();
   void refreshHints();
+  struct HintInputs {
+    int level = -1, step = -2;
+    bool levelShown = false, tierShown = false, openShown = false;
+    bool operator==(const HintInputs&) const = default;
+  };
   struct Hints {
     Text* level = nullptr;
     Text* levelPrice = nullptr;
@@ -99,6 +106,9 @@ class AreaPage : public Clip {
     DisplayObject* levelMark = nullptr;
     DisplayObject* tierMark = nullptr;
     DisplayObject* openMark = nullptr;
+    // What the texts were made from, and the prices they name (-1: nothing to afford).
+    HintInputs madeFor;
+    double levelCost = -1, tierCost = -1, openCost = -1;
   } hints_;
   void showAnimals();
   void showAnimal(int i);

@@ -2,14 +2,8 @@
 
 #include <utility>
 
+#include "platform/web/web_export.h"
 #include "platform/web/web_loop.h"
-
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#define ZOO_EXPORT EMSCRIPTEN_KEEPALIVE
-#else
-#define ZOO_EXPORT
-#endif
 
 namespace zoo {
 

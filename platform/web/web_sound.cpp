@@ -2,12 +2,7 @@
 
 #include <utility>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#define ZOO_EXPORT EMSCRIPTEN_KEEPALIVE
-#else
-#define ZOO_EXPORT
-#endif
+#include "platform/web/web_export.h"
 
 namespace zoo {
 
