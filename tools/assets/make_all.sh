@@ -15,6 +15,8 @@ needs=(
   "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc fonts-noto-cjk"
   "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf fonts-noto-color-emoji"
   "/usr/bin/lame lame"
+  "/usr/bin/pngquant pngquant"
+  "/usr/bin/zopflipng zopfli"
 )
 missing=()
 for n in "${needs[@]}"; do

@@ -19,6 +19,7 @@ from PIL import Image, ImageDraw
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drawkit import *  # noqa: E402,F401,F403
 import drawkit as k  # noqa: E402
+from pngsmall import recompress  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -44,7 +45,9 @@ GATE_SIGNS = {
 
 def save_png(img, path, colours=256):
     """Save as a palette PNG (libimagequant) and fall back to fewer colours
-    until the file fits MAX_BYTES; transparent pictures keep their alpha."""
+    until the file fits MAX_BYTES; transparent pictures keep their alpha.
+    zopflipng then recompresses it without changing a pixel (about an eighth
+    smaller)."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     for n in (colours, 192, 128, 96, 64):
         try:
@@ -56,7 +59,7 @@ def save_png(img, path, colours=256):
         q.save(path, optimize=True)
         if os.path.getsize(path) <= MAX_BYTES:
             break
-    return os.path.getsize(path)
+    return recompress(path)
 
 
 # ---------------------------------------------------------------------------

@@ -2,8 +2,10 @@
 """Render the game's emoji sprites from Noto Color Emoji (Debian's
 fonts-noto-color-emoji) into assets/emoji/<name>.png.
 
-Each sprite is a 128x128 RGBA PNG: the glyph trimmed to its visible pixels,
-scaled to fit (keeping its proportions) and centred on a transparent square.
+Each sprite is a 128x128 palette PNG with alpha: the glyph trimmed to its
+visible pixels, scaled to fit (keeping its proportions) and centred on a
+transparent square. Only the sprites the game shows are made (a sprite left
+over from an earlier list is removed).
 Animals face LEFT in every sprite: the game mirrors a sprite with a horizontal
 scale of -1 when the animal walks to the right. FACING below records what the
 font's own artwork does and whether this tool mirrors it.
@@ -16,6 +18,8 @@ import subprocess
 import sys
 
 from PIL import Image, ImageDraw, ImageFont
+
+from pngsmall import save_small
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -59,28 +63,22 @@ FACING = {
     "bear":      ("front (face)",            False),
 }
 
+# Only what the game shows: every sprite is part of a phone's first download.
+# The visitors themselves are our own whole figures (make_figures.py).
 PEOPLE = [
-    ("person", "🧑"), ("woman", "👩"), ("man", "👨"), ("girl", "👧"),
-    ("boy", "👦"), ("grandma", "👵"), ("grandpa", "👴"), ("child", "🧒"),
-    ("family", None), ("keeper", "👷"), ("boss", "🤵"), ("scared", "😱"),
-    ("happy", "😄"), ("cry", "😭"), ("think", "🤔"), ("wow", "😲"),
-    ("boss-sigh", None),
+    ("person", "🧑"), ("family", None), ("keeper", "👷"), ("boss", "🤵"),
+    ("scared", "😱"), ("cry", "😭"), ("think", "🤔"), ("boss-sigh", None),
 ]
 
 DECOR = [
     ("crown", "👑"), ("ribbon", "🎀"), ("sparkles", "✨"), ("heart", "❤" + VS16),
     ("exclaim", "❗"), ("star", "⭐"), ("party", "🎉"), ("confetti", "🎊"),
     ("trophy", "🏆"), ("coin", "🪙"), ("money", "💰"), ("ticket", "🎟" + VS16),
-    ("lock", "🔒"), ("tree", "🌳"), ("palm", "🌴"), ("pine", "🌲"),
-    ("cactus", "🌵"), ("blossom", "🌸"), ("flower", "🌼"), ("herb", "🌿"),
-    ("bamboo", "🎋"), ("rock", "🪨"), ("water", "💧"), ("snowflake", "❄" + VS16),
-    ("sun", "☀" + VS16), ("cloud", "☁" + VS16), ("moon", "🌙"), ("balloon", "🎈"),
+    ("lock", "🔒"), ("tree", "🌳"), ("blossom", "🌸"), ("flower", "🌼"),
+    ("sun", "☀" + VS16), ("cloud", "☁" + VS16), ("balloon", "🎈"),
     ("speaker", "🔊"), ("mute", "🔇"), ("question", "❓"), ("video", "🎬"),
-    ("tv", "📺"), ("clock", "⏰"), ("calendar", "📅"), ("paw", "🐾"),
-    ("house", "🏠"), ("flag", "🚩"), ("camera", "📷"), ("gift", "🎁"),
-    ("hourglass", "⌛"), ("ghost", "👻"), ("zombie", "🧟"), ("banana", "🍌"),
-    ("fish", "🐟"), ("carrot", "🥕"), ("apple", "🍎"), ("meat", "🍖"),
-    ("leaf", "🍃"), ("mushroom", "🍄"),
+    ("tv", "📺"), ("paw", "🐾"), ("house", "🏠"), ("flag", "🚩"),
+    ("hourglass", "⌛"), ("ghost", "👻"), ("zombie", "🧟"),
 ]
 
 
@@ -170,14 +168,11 @@ def compose_boss_sigh(font):
     return out
 
 
-def quantize(img):
-    """256-colour palette PNG (libimagequant when Pillow has it): a third of
-    the size and indistinguishable from the full RGBA picture at this size."""
-    try:
-        return img.quantize(256, method=Image.Quantize.LIBIMAGEQUANT,
-                            dither=Image.Dither.FLOYDSTEINBERG)
-    except (ValueError, OSError):
-        return img
+def save_sprite(img, name):
+    """128-colour palette PNG with alpha (pngquant, then zopflipng): about half
+    the size of 256 colours' Pillow output, and side by side at twice the
+    size the same picture (the font's artwork has few gradients per glyph)."""
+    save_small(img, os.path.join(OUT, name + ".png"), colours=128)
 
 
 # --- props drawn by hand (at 4x, then reduced for smooth edges) -------------
@@ -304,13 +299,18 @@ def main():
             opaque = sum(1 for p in sprite.getdata() if p[3] > 128)
             if sat < 8 and dark > opaque * 0.8:
                 raise SystemExit(f"{name} {text!r} did not render in colour")
-            quantize(sprite).save(os.path.join(OUT, name + ".png"), optimize=True)
+            save_sprite(sprite, name)
             made.append((name, sprite))
     for name, fn in (("fence", draw_fence), ("sign", draw_sign)):
         sprite = fn()
-        quantize(sprite).save(os.path.join(OUT, name + ".png"), optimize=True)
+        save_sprite(sprite, name)
         made.append((name, sprite))
 
+    keep = {name + ".png" for name, _ in made}
+    for old in sorted(os.listdir(OUT)):
+        if old.endswith(".png") and old not in keep:
+            os.remove(os.path.join(OUT, old))
+            print(f"removed {old}: no longer made")
     subprocess.run([sys.executable, os.path.join(HERE, "ofl_from_copyright.py"), COPYRIGHT,
                     os.path.join(OUT, "OFL.txt"), "Noto Color Emoji (sprites rendered from it)"],
                    check=True)

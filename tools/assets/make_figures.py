@@ -17,6 +17,7 @@ import os
 from PIL import Image
 
 from drawkit import Canvas, shade, mix
+from pngsmall import save_small
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -298,7 +299,7 @@ def main():
             for stride, suffix in ((1, ""), (-1, "-b")):
                 r = fn(stride)
                 img, head = r if isinstance(r, tuple) else (r, None)
-                img.save(os.path.join(out, name + suffix + ".png"), optimize=True)
+                save_small(img, os.path.join(out, name + suffix + ".png"))
                 made.append((name + suffix, img))
                 if head and not suffix:
                     # head top as used by the animal table: from the centre, from the feet

@@ -73,11 +73,19 @@ with open(out, "w", encoding="utf-8") as f:
 print(f"{len(s)} characters ({found} new from the game's sources)")
 PY
 
+# Only the layout the game's text uses: horizontal lines in simplified
+# Chinese and English. ccmp, liga and kern are kept (the desktop's SDL_ttf
+# shapes with HarfBuzz and applies them; the web build's SDL_ttf has no
+# HarfBuzz and reads neither); the other languages' local forms (locl) and the
+# vertical forms and metrics (vert, vrt2, vkrn, vpal, vhea, vmtx, VORG) are
+# left out, and with them the 520 glyphs only they reach: 43 % of the file.
 "$py" -m fontTools.subset "$ttc" \
     --font-number="$font_number" \
     --text-file="$chars" \
     --notdef-outline \
     --no-hinting \
+    --layout-features=ccmp,liga,kern \
+    --drop-tables+=vhea,vmtx,VORG \
     --output-file="$out_dir/zoo-sans.otf"
 
 "$py" "$here/ofl_from_copyright.py" /usr/share/doc/fonts-noto-cjk/copyright \

@@ -12,6 +12,7 @@ from PIL import Image, ImageDraw
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import drawkit as k  # noqa: E402
+from pngsmall import save_small  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -193,7 +194,7 @@ def main():
     for n in SIZES:
         img = big if n == SIZE else big.resize((n, n), Image.LANCZOS)
         path = os.path.join(OUT, f"icon-{n}.png")
-        img.save(path, optimize=True)
+        save_small(img, path)
         print(f"{os.path.getsize(path) // 1024:4d} KB  {path}")
     with open(os.path.join(OUT, "icon.svg"), "w", encoding="utf-8") as f:
         f.write(s.svg())
@@ -202,7 +203,7 @@ def main():
     prev = Image.new("RGBA", (sum(SIZES) + 10 * (len(SIZES) + 1), 520), (236, 240, 244, 255))
     x = 10
     for n in SIZES:
-        prev.alpha_composite(Image.open(os.path.join(OUT, f"icon-{n}.png")), (x, 4))
+        prev.alpha_composite(Image.open(os.path.join(OUT, f"icon-{n}.png")).convert("RGBA"), (x, 4))
         x += n + 10
     os.makedirs(os.path.join(HERE, "out"), exist_ok=True)
     prev.save(os.path.join(HERE, "out", "icon_sheet.png"))

@@ -7,8 +7,11 @@
   assets/sounds/Scream.wav   comic cartoon yelp (tap on a scared visitor)
   assets/bgm5.mp3            cheerful 32 s loop (encoded with Debian's lame)
 
-Effects are 16-bit mono PCM at 44100 Hz. The music is rendered as stereo WAV
-into tools/assets/out/ and encoded with `lame -V 7`; every note's tail that
+Everything is synthesised at 44100 Hz. The effects are then filtered below
+10 kHz and written as 16-bit mono PCM at 22050 Hz: half the download, and
+what a phone's speaker plays of them is all below that. The music is rendered as stereo WAV
+into tools/assets/out/ and encoded with `lame -V 9 --resample 22.05` (stereo
+VBR at 22050 Hz: 250 KB where -V 7 at 32 kHz took 393 KB); every note's tail that
 runs past the loop's end is folded back onto its start, so the loop has no
 seam. Every note is faded in and out over a few milliseconds so none clicks.
 """
@@ -27,7 +30,8 @@ SOUNDS = os.path.join(ROOT, "assets", "sounds")
 BGM = os.path.join(ROOT, "assets", "bgm5.mp3")
 WORK = os.path.join(HERE, "out")
 
-SR = 44100
+SR = 44100              # synthesis rate
+EFFECT_SR = SR // 2     # the effects' files
 TAU = 2 * math.pi
 
 
@@ -129,6 +133,32 @@ def add(dst, src, at, gain=1.0, wrap=False):
 def normalise(x, peak=0.89):
     m = max(1e-9, max(abs(v) for v in x))
     return [v * peak / m for v in x]
+
+
+def halve_rate(x, cutoff=10000.0, taps=127):
+    """Resample from SR to SR / 2: a windowed-sinc low-pass (Blackman window)
+    at `cutoff` Hz, below the new rate's Nyquist (11025 Hz) so nothing above
+    it folds back as aliases, then every second sample."""
+    fc = cutoff / SR
+    mid = taps // 2
+    h = []
+    for i in range(taps):
+        k = i - mid
+        sinc = 2 * fc if k == 0 else math.sin(TAU * fc * k) / (math.pi * k)
+        w = 0.42 - 0.5 * math.cos(TAU * i / (taps - 1)) + 0.08 * math.cos(2 * TAU * i / (taps - 1))
+        h.append(sinc * w)
+    gain = sum(h)
+    h = [v / gain for v in h]
+    n = len(x)
+    out = []
+    for j in range(0, n, 2):
+        acc = 0.0
+        lo = max(0, j - mid)
+        hi = min(n, j + mid + 1)
+        for i in range(lo, hi):
+            acc += x[i] * h[j - i + mid]
+        out.append(acc)
+    return out
 
 
 def write_wav(path, channels, rate=SR):
@@ -364,7 +394,7 @@ def main():
     os.makedirs(WORK, exist_ok=True)
     for name, fn in (("ClickSE", click), ("Hen", chime), ("End", jingle), ("Scream", yelp)):
         path = os.path.join(SOUNDS, name + ".wav")
-        write_wav(path, [fn()])
+        write_wav(path, [halve_rate(fn())], rate=EFFECT_SR)
         print(f"{os.path.getsize(path) // 1024:4d} KB  {path}")
 
     lame = shutil.which("lame")
@@ -373,9 +403,14 @@ def main():
     left, right = music()
     wav = os.path.join(WORK, "bgm5.wav")
     write_wav(wav, [left, right])
-    # -V 7 stereo VBR; LAME's header carries the encoder delay and padding so
+    # -V 9 joint-stereo VBR at 22050 Hz (LAME's low-pass then sits at 7.2 kHz:
+    # the marimba, flute, bass and strums are all below it; the hats lose
+    # their top). Stereo VBR, not a mono file at a fixed rate, which
+    # SDL_mixer's decoder would not play in a trial.
+    # LAME's header carries the encoder delay and padding so
     # a gapless decoder loops the 32 s exactly.
-    subprocess.run([lame, "--silent", "-V", "7", "-q", "2", "-m", "j", wav, BGM], check=True)
+    subprocess.run([lame, "--silent", "-V", "9", "--resample", "22.05", "-q", "2", "-m", "j", wav, BGM],
+                   check=True)
     print(f"{os.path.getsize(BGM) // 1024:4d} KB  {BGM} ({len(left) / SR:.1f} s)")
 
 

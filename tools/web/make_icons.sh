@@ -2,8 +2,11 @@
 # Remakes the installed app's icons in web/icons/ from the game's icon (assets/icon/icon.svg):
 # icon-192.png, and the maskable icon (icon-maskable.svg and its 512 px PNG), the badge shrunk
 # to 76 % on a full square of the loading screen's green so that a launcher's circle, squircle
-# or rounded square cuts only background. Needs rsvg-convert (Debian librsvg2-bin); the results
-# are kept in git, so the build itself needs nothing of this.
+# or rounded square cuts only background. Both PNGs are then quantised to a palette with alpha
+# (pngquant) and recompressed (zopflipng), as the game's pictures are (tools/assets/pngsmall.py):
+# the 192 px one is part of every first visit. Needs rsvg-convert (Debian librsvg2-bin), pngquant
+# and zopflipng (Debian pngquant, zopfli); the results are kept in git, so the build itself
+# needs nothing of this.
 # Usage: tools/web/make_icons.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -26,4 +29,8 @@ open(sys.argv[2], 'w', encoding='utf-8').write(
     '</svg>\n')
 PY
 rsvg-convert -w 512 -h 512 "$out/icon-maskable.svg" -o "$out/icon-maskable-512.png"
+for png in "$out/icon-192.png" "$out/icon-maskable-512.png"; do
+  pngquant --speed 1 --strip --force --output "$png" 256 "$png"
+  zopflipng -y --lossy_transparent "$png" "$png" >/dev/null
+done
 ls -l "$out"
