@@ -1,7 +1,8 @@
 // The web build in headless Chromium, on a phone-sized touch screen: a first visit on a slow
 // network within its budgets, the manifest, the opening, a swipe to an area, a level bought
 // there, the page hidden and shown again, a second visit from the app's cache, a reload and a
-// closed tab that keep the level, a reload offline, a new build taking over, and leaving.
+// closed tab that keep the level, a reload offline, a new build taking over, and leaving;
+// and, without the browser, that every picture the game's sources name is among the assets.
 // Screenshots go to tests/web/screenshots/.
 //
 // The test serves a copy of ZOO_WEB_OUT (default build-web/) itself, with tools/web/serve.js.
@@ -176,10 +177,12 @@ const SLOW = { latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 /
 const CPU_SLOWDOWN = 4;
 const FIRST_LOAD_BYTES = 2.5e6;
 const FIRST_FRAME_MS = 5000;
-// Everything a first visit downloads, the sounds and the offline copy included (a guard
-// against growth; docs/web.md has the figures). The whole-body animals and visitors added
-// some 0.34 MB of pictures: a first visit is now about 3.16 MB in all.
-const FIRST_VISIT_BYTES = 3.3e6;
+// Everything a first visit downloads, the sounds and the offline copy included: the same
+// 2.5 MB goal. Since the assets were made smaller at their source (tools/assets: quantised
+// figures, emoji and icons, recompressed backdrops, effects at 22.05 kHz, leaner music, the
+// font without other languages' and vertical forms) a first visit is about 2.30 MB in all
+// (docs/web.md has the figures).
+const FIRST_VISIT_BYTES = 2.5e6;
 
 // The pages' complaints: errors, and whatever the game says on the console ("zoo: ...").
 function watch(page, problems, allowed = []) {
@@ -231,6 +234,29 @@ async function toFirstArea(page, cdp) {
   await waitFor(page, 'the first area page', (st) => st.game && st.game.page === 2);
   await frames(page, 40);  // the pages glide into place
 }
+
+// Only the pictures the game shows are made and packed (tools/assets/make_emoji.py keeps no
+// sprite that nothing names): every picture named in the game's sources must then be there,
+// or the renderer draws nothing in its place, on the phone as on the desktop.
+test('every picture the game names is among the packed assets', () => {
+  const folders = ['app', 'game', 'kit', 'balance', 'areas', 'animals', 'services', 'desktop', 'program',
+    'platform', 'engine', 'save', 'web'];
+  const named = new Set();
+  const walk = (dir) => {
+    if (!fs.existsSync(dir)) return;
+    for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+      const p = path.join(dir, e.name);
+      if (e.isDirectory()) walk(p);
+      else if (/\.(cpp|h)$/.test(e.name)) {
+        for (const m of fs.readFileSync(p, 'utf8').matchAll(/"((?:emoji|people|animals)\/[a-z0-9-]+)"/g)) named.add(m[1]);
+      }
+    }
+  };
+  for (const f of folders) walk(path.join(repo, f));
+  assert.ok(named.size > 40, `the sources name pictures (${named.size} found)`);
+  const missing = [...named].filter((n) => !fs.existsSync(path.join(repo, 'assets', `${n}.png`)));
+  assert.deepEqual(missing, [], 'pictures named in the sources but missing from assets/');
+});
 
 test('the game as a phone app: loads quickly, plays, keeps its record, works offline and updates', { timeout: 300000 }, async () => {
   fs.rmSync(shots, { recursive: true, force: true });
