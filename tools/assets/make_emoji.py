@@ -169,9 +169,9 @@ def compose_boss_sigh(font):
 
 
 def save_sprite(img, name):
-    """128-colour palette PNG with alpha (pngquant, then zopflipng): about half
-    the size of 256 colours' Pillow output, and side by side at twice the
-    size the same picture (the font's artwork has few gradients per glyph)."""
+    """128-colour palette PNG with alpha (pngquant, then zopflipng): a quarter
+    smaller than Pillow's 256 colours, and side by side at twice the size the
+    same picture (each glyph's artwork has few gradients)."""
     save_small(img, os.path.join(OUT, name + ".png"), colours=128)
 
 

@@ -8,10 +8,10 @@
   assets/bgm5.mp3            cheerful 32 s loop (encoded with Debian's lame)
 
 Everything is synthesised at 44100 Hz. The effects are then filtered below
-10 kHz and written as 16-bit mono PCM at 22050 Hz: half the download, and
-what a phone's speaker plays of them is all below that. The music is rendered as stereo WAV
-into tools/assets/out/ and encoded with `lame -V 9 --resample 22.05` (stereo
-VBR at 22050 Hz: 250 KB where -V 7 at 32 kHz took 393 KB); every note's tail that
+10 kHz and written as 16-bit mono PCM at 22050 Hz: half the download, for less
+than 0.1 % of their energy, which lay above 10 kHz. The music is rendered as
+stereo WAV into tools/assets/out/ and encoded with `lame -V 9 --resample 22.05`
+(stereo VBR at 22050 Hz: 250 KB where -V 7 at 32 kHz took 393 KB); every note's tail that
 runs past the loop's end is folded back onto its start, so the loop has no
 seam. Every note is faded in and out over a few milliseconds so none clicks.
 """
