@@ -170,8 +170,8 @@ async function booted(page, screen) {
 
 // The budgets of a first visit on a phone on a slow network (measured with Chromium's own
 // throttling): what the page waits for before the game starts, and the first frame. The
-// first frame's goal is 3 s; here, with software GL on a shared machine, it comes after 2.9
-// to 3.5 s (docs/web.md), too close to the goal to hold it there without flaking, so the
+// first frame's goal is 3 s; here, with software GL on a shared machine, it comes after 2.7
+// to 3.1 s (docs/web.md), too close to the goal to hold it there without flaking, so the
 // test holds it to 5 s, to catch it getting much worse.
 const SLOW = { latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 / 8 };
 const CPU_SLOWDOWN = 4;
