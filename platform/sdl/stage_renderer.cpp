@@ -114,9 +114,11 @@ void StageRenderer::draw(Stage& stage) {
   // What draws, in order; an opaque picture that fills the whole target (a page's backdrop)
   // hides everything before it, which is left out, the clearing too.
   items_.clear();
+  skippedLastFrame_ = 0;
   const Placement top{0, 0, scale_, scale_, 1};
   gather(stage.root(), top);
   gather(stage.overlay(), top);
+  gathered_ = static_cast<int>(items_.size());
   const std::size_t cover = findCover();
   list_.reset();
   list_.clears = cover == items_.size();
@@ -178,6 +180,13 @@ void StageRenderer::gather(const DisplayObject& node, const Placement& parent) {
   at.sy = parent.sy * node.scaleY;
   at.alpha = parent.alpha * std::min(node.alpha, 1.0);
   if (at.sx == 0 || at.sy == 0) return;  // flat: draws nothing
+  if (node.hasDrawBounds()) {  // a page off the target: nothing inside it can show
+    const Rect& b = node.drawBounds();
+    if (offTarget(at.x + at.sx * b.x, at.y + at.sy * b.y, at.x + at.sx * (b.x + b.w), at.y + at.sy * (b.y + b.h))) {
+      ++skippedLastFrame_;
+      return;
+    }
+  }
   if (drawsItself(node.kind())) items_.push_back({&node, at});
   for (const auto& child : node.children()) gather(*child, at);
 }
@@ -247,9 +256,10 @@ SDL_FRect StageRenderer::copyBox(double lx, double ly, double lw, double lh, con
 }
 
 void StageRenderer::addCopy(const DisplayObject& node, const Texture& texture, double lx, double ly, double lw,
-                            double lh, const Placement& at, SDL_Color mod, SDL_BlendMode blend) {
+                            double lh, const Placement& at, SDL_Color mod, SDL_BlendMode blend, bool mirrored) {
   SDL_RendererFlip flip = SDL_FLIP_NONE;
   SDL_FRect dst = copyBox(lx, ly, lw, lh, at, flip);
+  if (mirrored) flip = SDL_FLIP_NONE;
   // A texture drawn at its own size up to rounding (a text at the scale it was rasterised
   // for) is copied at exactly its size: a plain copy, not a stretch by a hair.
   if (std::fabs(dst.w - static_cast<float>(texture.w)) < 1e-3f) dst.w = static_cast<float>(texture.w);
@@ -317,15 +327,17 @@ const StageRenderer::PictureInfo* StageRenderer::pictureInfo(const std::string& 
   return it == pictureInfo_.end() ? nullptr : &it->second;
 }
 
-const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, int w, int h) {
+const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, int w, int h, SDL_RendererFlip flip) {
   const PictureInfo* info = pictureInfo(name);
-  if (!info || (w == info->w && h == info->h) || w <= 0 || h <= 0) return nullptr;
+  if (!info || w <= 0 || h <= 0) return nullptr;
+  if (flip == SDL_FLIP_NONE ? (w == info->w && h == info->h) : !prescaleAll_) return nullptr;
   const long long area = static_cast<long long>(w) * h;
   if (area > 4 * bounds_.area() || (!prescaleAll_ && area * kPrescaleShare < bounds_.area())) return nullptr;
   std::string key = name;
   key.push_back('\0');
   appendWord(key, static_cast<std::uint32_t>(w));
   appendWord(key, static_cast<std::uint32_t>(h));
+  if (flip != SDL_FLIP_NONE) appendWord(key, static_cast<std::uint32_t>(flip));
   auto it = pictures_.find(key);
   if (it == pictures_.end()) {
     if (prescaleAll_ && prescaledPixelsMade_ + static_cast<double>(area) >
@@ -348,7 +360,7 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
     SDL_SetTextureColorMod(original->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(original->texture, 255);
     SDL_SetTextureBlendMode(original->texture, SDL_BLENDMODE_NONE);  // its own pixels, alpha and all
-    const bool drawn = SDL_RenderCopy(renderer_, original->texture, nullptr, nullptr) == 0;
+    const bool drawn = SDL_RenderCopyEx(renderer_, original->texture, nullptr, nullptr, 0, nullptr, flip) == 0;
     if (drawn && original->hasAlpha && static_cast<long long>(w) * h >= kCoreMinPixels) {
       readBack_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
       if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, readBack_.data(), w * 4) == 0)
@@ -384,11 +396,16 @@ void StageRenderer::addBitmap(const Bitmap& bitmap, const Placement& at) {
   if (offTarget(at.x + at.sx * lx, at.y + at.sy * ly, at.x + at.sx * (lx + bitmap.w), at.y + at.sy * (ly + bitmap.h)))
     return;
   const Texture* pic = nullptr;
+  bool mirrored = false;  // the texture is mirrored already
   if (software_) {
     // Scaled ahead to the whole-pixel size SDL would stretch it to.
+    // A mirrored picture (a walker facing right) gets a mirrored copy of its own: SDL's
+    // software renderer mirrors a picture through a temporary copy on every draw, and a
+    // mirrored copy is not the same under a clip, so what changed would grow over it.
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     const SDL_FRect box = copyBox(lx, ly, bitmap.w, bitmap.h, at, flip);
-    if (flip == SDL_FLIP_NONE) pic = prescaled(bitmap.picture, static_cast<int>(box.w), static_cast<int>(box.h));
+    pic = prescaled(bitmap.picture, static_cast<int>(box.w), static_cast<int>(box.h), flip);
+    mirrored = pic && flip != SDL_FLIP_NONE;
   }
   if (!pic) {
     Texture* original = picture(bitmap.picture);
@@ -401,7 +418,8 @@ void StageRenderer::addBitmap(const Bitmap& bitmap, const Placement& at) {
   // A picture without an alpha channel drawn fully opaque is copied, not blended: the same
   // pixels, and SDL's software renderer copies a full-screen backdrop many times faster.
   const bool opaque = tint.a == 255 && !pic->hasAlpha;
-  addCopy(bitmap, *pic, lx, ly, bitmap.w, bitmap.h, at, tint, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  addCopy(bitmap, *pic, lx, ly, bitmap.w, bitmap.h, at, tint, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND,
+          mirrored);
 }
 
 bool StageRenderer::fontAvailable() { return font(kMinTextPixels) != nullptr; }

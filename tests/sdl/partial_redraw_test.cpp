@@ -224,6 +224,41 @@ TEST(PartialRedrawGame, AtEveryScaleAPageAtRestRedrawsLittle) {
   }
 }
 
+// The renderer skips a carousel page off the screen without looking inside, trusting that
+// all it draws stays within its own screen and the gaps beside it (the home page's walkers
+// step out to the left): the full zoo's pages, over time, their windows open too.
+TEST(PartialRedrawGame, EveryPageDrawsWithinItsOwnScreen) {
+  bench::FullZoo zoo;
+  ASSERT_NE(zoo.game, nullptr);
+  zoo.world.seconds(3);
+  auto within = [](const DisplayObject& page, const char* what) {
+    ASSERT_TRUE(page.hasDrawBounds()) << page.name;
+    Rect b;
+    if (!page.localBounds(b)) return;
+    const Rect& d = page.drawBounds();
+    EXPECT_GE(b.x, d.x) << page.name << ", " << what;
+    EXPECT_GE(b.y, d.y) << page.name << ", " << what;
+    EXPECT_LE(b.x + b.w, d.x + d.w) << page.name << ", " << what;
+    EXPECT_LE(b.y + b.h, d.y + d.h) << page.name << ", " << what;
+  };
+  for (int k = 1; k <= 16; ++k) {
+    ASSERT_TRUE(zoo.goToPage(k));
+    zoo.world.seconds(2);
+    within(*zoo.game->page(k), "at rest");
+    for (int t = 0; t < 20; ++t) {  // the walkers of the home page walk their whole road
+      zoo.world.seconds(1);
+      within(*zoo.game->page(k), "later");
+    }
+    if (k == 1) continue;
+    AreaPage& area = *zoo.game->areas[static_cast<size_t>(k - 2)];
+    ASSERT_TRUE(zoo.world.stage.tapObject(*area.levupBtn));
+    zoo.world.frames(10);
+    within(area, "its level-up window open");
+    ASSERT_TRUE(zoo.world.stage.tapObject(*area.winLev->cmwind_btn));
+    zoo.world.frames(10);
+  }
+}
+
 // The real game with its own pictures: the full zoo on its home page, walkers walking, a
 // swipe to the first area, its level-up window with a purchase, and back.
 TEST(PartialRedrawGame, TheGameDrawsTheSamePixelsAsWholeFrames) {
