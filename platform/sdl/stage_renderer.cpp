@@ -180,7 +180,7 @@ void StageRenderer::gather(const DisplayObject& node, const Placement& parent) {
   at.sy = parent.sy * node.scaleY;
   at.alpha = parent.alpha * std::min(node.alpha, 1.0);
   if (at.sx == 0 || at.sy == 0) return;  // flat: draws nothing
-  if (node.hasDrawBounds()) {  // a page off the target: nothing inside it can show
+  if (node.hasDrawBounds()) {            // a page off the target: nothing inside it can show
     const Rect& b = node.drawBounds();
     if (offTarget(at.x + at.sx * b.x, at.y + at.sy * b.y, at.x + at.sx * (b.x + b.w), at.y + at.sy * (b.y + b.h))) {
       ++skippedLastFrame_;

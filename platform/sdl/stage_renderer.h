@@ -51,8 +51,8 @@ class StageRenderer {
   // than its own (any picture at a pixel scale other than 1), or mirrored, is scaled and
   // mirrored once into a texture of that size and copied from it: a stretched or mirrored
   // copy costs more than a plain one, and is not the same under a clip, so a partly redrawn
-  // frame would have to redraw all of it. Only the scaled copy is kept. Past this many targets' worth of new scaled copies in one frame (a
-  // picture whose size changes every frame), the rest are stretched as they are.
+  // frame would have to redraw all of it. Only the scaled copy is kept. Past this many targets' worth of new scaled
+  // copies in one frame (a picture whose size changes every frame), the rest are stretched as they are.
   static constexpr double kPrescaleMadePerFrameTargets = 2;
   // When the large pictures drawn (those covering a quarter of the target or more: page
   // backdrops) have stayed the same for this many frames (the carousel at rest after a page
