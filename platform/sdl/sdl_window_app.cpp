@@ -261,13 +261,14 @@ void SdlWindowApp::noteFrameCost(double drawMs) {
   r.gathered += painter_->gatheredLastFrame();
   r.skipped += painter_->skippedLastFrame();
   r.calls += painter_->drawnLastFrame();
+  r.uploads += painter_->uploadsLastFrame();
   if (r.frames < kReportFrames) return;
   const double n = r.frames;
   std::fprintf(stderr,
                "zoo: %d frames at scale %.2f: draw and present %.3f ms, window sent %.4f, objects drawn %.0f "
-               "(visited %.0f, pages skipped %.1f)\n",
+               "(visited %.0f, pages skipped %.1f), textures made %.2f\n",
                r.frames, painter_->pixelScale(), r.drawMs / n, r.sentShare / n, r.calls / n, r.gathered / n,
-               r.skipped / n);
+               r.skipped / n, r.uploads / n);
   r = FrameReport{true};
 }
 

@@ -102,7 +102,7 @@ class SdlWindowApp {
   struct FrameReport {
     bool on = false;
     int frames = 0;
-    double drawMs = 0, sentShare = 0, gathered = 0, skipped = 0, calls = 0;
+    double drawMs = 0, sentShare = 0, gathered = 0, skipped = 0, calls = 0, uploads = 0;
   } report_;
 };
 

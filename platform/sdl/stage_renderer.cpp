@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -349,7 +350,10 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
     if (!original->texture) return nullptr;
     const bool drawnAsItIs = loaded && original->lastUsed == frame_ && original->usedAsItIs;
     Texture entry;
-    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    // An opaque picture's copy has no alpha channel: the window's pixels have none either, so
+    // copying it there is a plain copy of rows rather than a pass that strips the alpha.
+    const Uint32 format = original->hasAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    entry.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!entry.texture) return nullptr;
     prescaledPixelsMade_ += static_cast<double>(area);
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
@@ -380,7 +384,10 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     ++uploads_;
-    if (!drawnAsItIs) {
+    // A large original (a backdrop) is dropped for its copy; a small one (an animal, whose
+    // steps and breaths take many sizes) stays for the next size, rather than being read
+    // from its file again.
+    if (!drawnAsItIs && static_cast<long long>(original->w) * original->h * kSmallShare > bounds_.area()) {
       SDL_DestroyTexture(original->texture);
       pictures_.erase(name);
     }
@@ -567,6 +574,7 @@ const StageRenderer::Texture* StageRenderer::shapeTexture(const ShapeLook& look,
     SDL_Surface* surface = rasteriseShape(look, w, h, kShapeMargin);
     Texture entry;
     if (!surface || !adopt(surface, entry, SDL_ScaleModeNearest, true)) return nullptr;
+    entry.madeIn = frame_;
     it = shapes_.emplace(std::move(key), entry).first;
   }
   it->second.lastUsed = frame_;
@@ -633,7 +641,18 @@ bool StageRenderer::evictUndrawn() {
 void StageRenderer::evictIdle() {
   freeIdle(texts_, frame_, static_cast<unsigned long long>(textIdleFrames_));
   freeIdle(pictures_, frame_, static_cast<unsigned long long>(pictureIdleFrames_));
-  freeIdle(shapes_, frame_, kShapeIdleFactor * static_cast<unsigned long long>(textIdleFrames_));
+  // A shape drawn in one frame only (one whose size changes as it moves) is kept no longer
+  // than a text: a long wait for each of its many looks would add up to many megabytes.
+  const auto textIdle = static_cast<unsigned long long>(textIdleFrames_);
+  for (auto it = shapes_.begin(); it != shapes_.end();) {
+    const unsigned long long idle = it->second.lastUsed == it->second.madeIn ? textIdle : kShapeIdleFactor * textIdle;
+    if (it->second.texture && frame_ - it->second.lastUsed > idle) {
+      SDL_DestroyTexture(it->second.texture);
+      it = shapes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 }  // namespace zoo

@@ -65,6 +65,9 @@ class StageRenderer {
   // Otherwise (screenshots), only pictures covering at least 1/kPrescaleShare of the target
   // are scaled ahead, for speed: the rest are stretched as they are.
   static constexpr long long kPrescaleShare = 4;
+  // A picture of at most 1/kSmallShare of the target (an animal) keeps its original beside its
+  // scaled copies; a larger one keeps only the copy.
+  static constexpr long long kSmallShare = 16;
 
   // The renderer must outlive this object; textures made here belong to it.
   StageRenderer(SDL_Renderer* renderer, std::string assetsDir);
@@ -135,8 +138,9 @@ class StageRenderer {
     int w = 0, h = 0;  // target pixels
     bool hasAlpha = true;
     unsigned long long lastUsed = 0;
-    bool usedAsItIs = false;  // a picture drawn at its own size (or stretched) in frame lastUsed
-    PixelBox core;            // its largest box of opaque pixels, when worth copying apart
+    unsigned long long madeIn = 0;  // the frame it was made in
+    bool usedAsItIs = false;        // a picture drawn at its own size (or stretched) in frame lastUsed
+    PixelBox core;                  // its largest box of opaque pixels, when worth copying apart
   };
 
   void gather(const DisplayObject& node, const Placement& parent);
