@@ -215,7 +215,19 @@ void StageRenderer::paint(const PixelBox* clip) {
     const SDL_Rect r{clip->x0, clip->y0, clip->x1 - clip->x0, clip->y1 - clip->y0};
     SDL_RenderSetClipRect(renderer_, &r);
   }
-  if (list_.clears) {
+  // Within a box, what lies under the last call that covers all of it with opaque pixels
+  // never shows (the page under a window's card): drawing starts there.
+  std::size_t first = 0;
+  if (clip) {
+    for (std::size_t i = list_.calls.size(); i-- > 0;) {
+      const PixelBox& o = list_.calls[i].opaque;
+      if (!o.empty() && o.contains(*clip)) {
+        first = i;
+        break;
+      }
+    }
+  }
+  if (list_.clears && first == 0) {
     const SDL_Color clear = toSdl(kClearColor);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     if (clip) {
@@ -228,8 +240,10 @@ void StageRenderer::paint(const PixelBox* clip) {
     }
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  for (const DrawCall& call : list_.calls)
+  for (std::size_t i = first; i < list_.calls.size(); ++i) {
+    const DrawCall& call = list_.calls[i];
     if (!clip || call.box.intersects(*clip)) issue(renderer_, list_, call);
+  }
 }
 
 bool StageRenderer::offTarget(double x0, double y0, double x1, double y1) const {
@@ -611,6 +625,18 @@ void StageRenderer::addShape(const Shape& shape, const Placement& at) {
                        std::min(look.width, look.height) / 2);
   }
 
+  // In a window, a plain rectangle of one colour on whole target pixels (the veil behind a
+  // window) is filled as it is: no texture the size of the screen to keep, nor to read.
+  if (prescaleAll_ && look.filled && !look.stroked && look.rx == 0 && look.ry == 0 &&
+      (look.fillBottom == 0 || look.fillBottom == look.fill)) {
+    const auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
+    if (whole(x0) && whole(y0) && whole(x1) && whole(y1)) {
+      const PixelBox rect{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                          static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1))};
+      list_.addFill(&shape, rect, toSdl(look.fill, at.alpha), bounds_);
+      return;
+    }
+  }
   // Copied 1:1 from the look's texture, its box on whole target pixels (at most half a
   // pixel's shift), so a page gliding by reuses its textures; its opacity is the texture's alpha.
   const int w = static_cast<int>(std::ceil(look.width)) + 2 * kShapeMargin;

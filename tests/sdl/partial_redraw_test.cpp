@@ -119,6 +119,10 @@ TEST_P(PartialRedraw, DrawsTheSamePixelsAsWholeFramesThroughRandomChanges) {
   veil.x = -400;
   veil.y = -300;
   veil.visible = false;
+  // A window's veil: a plain rectangle over the whole stage, filled as it is.
+  auto& dim = stage.overlay().add(std::make_unique<Shape>(640, 960, 0x00000070));
+  dim.visible = false;
+  stage.overlay().setChildIndex(dim, 0);
 
   for (int frame = 0; frame < 60; ++frame) {
     // A few objects change each frame, the way a page at rest changes; now and then many.
@@ -144,6 +148,7 @@ TEST_P(PartialRedraw, DrawsTheSamePixelsAsWholeFramesThroughRandomChanges) {
     }
     if (frame % 20 == 10) panel.visible = !panel.visible;  // a window over everything
     veil.visible = frame >= 5 && frame < 12;
+    dim.visible = frame >= 25 && frame < 45;  // over and under the window (frames 10 to 29 and from 50)
     whole.draw(stage);
     partial.draw(stage);
     ASSERT_EQ(differingPixels(whole, partial), 0) << c.name << ": frame " << frame;

@@ -331,6 +331,31 @@ TEST_F(StageRendererTest, AFadedShapeBlendsWithItsOpacity) {
   EXPECT_TRUE(near(canvas.at(400, 400), 0xbfbfffff, 10));  // a quarter blue over white
 }
 
+// A window's veil (a plain rectangle over the whole stage) comes out the same filled as it is,
+// as the window draws it, as from a shape texture; faded, and fully opaque.
+TEST_F(StageRendererTest, AVeilFilledAsItIsBlendsLikeItsTexture) {
+  add(std::make_unique<Shape>(200, 200, kRed), 100, 100);
+  auto& veil = add(std::make_unique<Shape>(640, 960, 0x00000070), 0, 0);
+  auto& band = add(std::make_unique<Shape>(640, 100, kBlue), 0, 700);
+  band.alpha = 0.5;
+  for (const double scale : {1.0, 1.5}) {
+    Canvas asTexture(assets.dir(), scale), asFill(assets.dir(), scale);
+    asFill.painter().setScaleEveryPicture(true);
+    for (const double alpha : {1.0, 0.4}) {
+      veil.alpha = alpha;
+      asTexture.draw(stage);
+      asFill.draw(stage);
+      // (The texture softens the last pixel of each edge, which the fill does not.)
+      for (const auto& [x, y] : {std::pair{150, 150}, {500, 300}, {300, 750}, {1, 1}, {638, 958}}) {
+        const int px = static_cast<int>(x * scale), py = static_cast<int>(y * scale);
+        SCOPED_TRACE(testing::Message() << "scale " << scale << ", opacity " << alpha << " at " << x << "," << y);
+        const Rgba a = asTexture.at(px, py), b = asFill.at(px, py);
+        EXPECT_TRUE(near(a, (Color(b.r) << 24) | (Color(b.g) << 16) | (Color(b.b) << 8) | b.a, 2));
+      }
+    }
+  }
+}
+
 TEST_F(StageRendererTest, AFullStageOpaquePictureHidesWhatIsUnderIt) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 96, 24, SDL_PIXELFORMAT_RGB24);  // no alpha channel
   SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0x22, 0xaa, 0x44));
