@@ -10,6 +10,7 @@
 #include "areas/tier_window.h"
 #include "balance/area_table.h"
 #include "game/game_screen.h"
+#include "kit/effects.h"
 #include "kit/number_text.h"
 #include "kit/texts.h"
 #include "kit/ui.h"
@@ -25,6 +26,7 @@ constexpr double kAnimalStartX = 300;
 constexpr double kAnimalStartY = 460;
 constexpr T kRateText = T::VisitorsPerSecond;
 constexpr const char* kAffordMark = "!";
+constexpr int kMarkBeatFrames = 35;  // the "!" marks swell and settle about once a second
 constexpr const char* kFrameKey = "displayListDepthOrder";
 constexpr const char* kLevupKey = "levupBtnClick";
 constexpr const char* kBerupKey = "berupBtnClick";
@@ -287,7 +289,7 @@ void AreaPage::refreshHints() {
   }
   const double coins = game_.coin;
   // A gentle beat, the same on every mark, so that they read as one kind of sign.
-  const double beat = 1 + 0.08 * std::sin(static_cast<double>(rt_.stage.frame()) * 0.18);
+  const double beat = 1 + 0.08 * fx::beat(rt_.stage.frame(), kMarkBeatFrames);
   auto mark = [&](DisplayObject* m, bool shown, double price) {
     if (!m || !shown) return;
     const bool on = price >= 0 && coins >= price;

@@ -92,6 +92,16 @@ class DisplayObject : public HandlerOwner {
   // Bounds of the own content and of the visible children, in this object's space.
   virtual bool localBounds(Rect& out) const;
 
+  // A box, in this object's space, that everything it and its children draw stays inside (a
+  // page of the carousel: its 640 x 960). A renderer skips the whole subtree while that box is
+  // off its target, without visiting the objects inside. Unset: no such promise.
+  void setDrawBounds(Rect r) {
+    drawBounds_ = r;
+    hasDrawBounds_ = true;
+  }
+  bool hasDrawBounds() const { return hasDrawBounds_; }
+  const Rect& drawBounds() const { return drawBounds_; }
+
   // True once removed from the tree (its life has ended).
   bool removed() const { return removed_; }
   // The stage whose tree this object joined (kept while it waits to be destroyed after the
@@ -116,6 +126,8 @@ class DisplayObject : public HandlerOwner {
   std::vector<std::unique_ptr<DisplayObject>> children_;
   Rect hitArea_;
   bool hasHitArea_ = false;
+  Rect drawBounds_;
+  bool hasDrawBounds_ = false;
   bool removed_ = false;
 };
 

@@ -56,6 +56,10 @@ void GameScreen::buildPages() {
     pg->name = "level" + std::to_string(n + 1);
     areas[static_cast<size_t>(n - 1)] = &add(std::move(pg));
   }
+  // Each page draws within its own screen and the gaps beside it (the home page's walkers
+  // step out to the left): a page wholly off the screen, a renderer need not visit at all.
+  for (int k = 1; k <= kPages; ++k)
+    page(k)->setDrawBounds(Rect{Stage::kWidth - kPageSpacing, 0, 2 * kPageSpacing - Stage::kWidth, Stage::kHeight});
 }
 
 void GameScreen::buildLooks() {

@@ -26,6 +26,7 @@ constexpr double kButtonH = 48;
 // The arrows take taps a little beyond their drawing: a finger's width all round.
 constexpr double kArrowW = 104, kArrowPadX = 10, kArrowPadY = 14;
 constexpr const char* kLooksKey = "barLooks";
+constexpr int kGuideBeatFrames = 31;  // the first taps' pointer bobs about once a second
 constexpr const char* kBonusPrefix = "+";
 constexpr T kCoinPrice = T::CoinPrice;
 // The guide: a ring round the first useful button and an arrow bobbing above it.
@@ -130,7 +131,7 @@ void NavBar::updateLooks() {
   target->localToGlobal(b.x, b.y, x0, y0);
   target->localToGlobal(b.x + b.w, b.y + b.h, x1, y1);
   localToGlobal(0, 0, ox, oy);
-  const double beat = std::sin(static_cast<double>(rt_.stage.frame()) * 0.2);
+  const double beat = fx::beat(rt_.stage.frame(), kGuideBeatFrames);
   const double pad = kGuidePad + 4 * beat;
   guideRing_->x = x0 - ox - pad;
   guideRing_->y = y0 - oy - pad;

@@ -227,4 +227,10 @@ int running(const DisplayObject& layer) {
   return n;
 }
 
+double beat(unsigned long long frame, int frames) {
+  if (frames <= 0) return 0;
+  const auto step = static_cast<double>(frame % static_cast<unsigned long long>(frames));
+  return std::sin(2 * std::numbers::pi * step / frames);
+}
+
 }  // namespace zoo::fx

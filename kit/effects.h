@@ -46,4 +46,9 @@ bool popping(const DisplayObject& target);
 // Effects still running under `layer` (their own clips, not counting swells).
 int running(const DisplayObject& layer);
 
+// A steady beat for a sign that calls for attention, from -1 to 1 along a sine that repeats
+// exactly every `frames` frames: the sign takes the same handful of sizes over and over, each
+// drawn from a texture made once, rather than a new size (and texture) every frame.
+double beat(unsigned long long frame, int frames);
+
 }  // namespace zoo::fx

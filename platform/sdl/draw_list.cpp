@@ -47,6 +47,31 @@ DrawCall& DrawList::addCopy(const DisplayObject* object, SDL_Texture* texture, s
   if (c.exact && opaqueMod && blend == SDL_BLENDMODE_BLEND && dst.x >= 0 && dst.y >= 0 &&
       dst.w == static_cast<float>(w) && dst.h == static_cast<float>(h))
     c.core = core;
+  // What surely ends up opaque, a pixel in from each side whichever way SDL rounds the box:
+  // an opaque picture copied as it is, or the opaque core of a blended one.
+  const auto inset = [&](double x0, double y0, double x1, double y1) {
+    return PixelBox{static_cast<int>(std::floor(x0)) + 1, static_cast<int>(std::floor(y0)) + 1,
+                    static_cast<int>(std::floor(x1)) - 1, static_cast<int>(std::floor(y1)) - 1}
+        .clippedTo(target);
+  };
+  if (c.exact && blend == SDL_BLENDMODE_NONE && mod.a == 255 && mod.r == 255 && mod.g == 255 && mod.b == 255)
+    c.opaque = inset(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+  else if (!c.core.empty())
+    c.opaque = inset(dst.x + c.core.x0, dst.y + c.core.y0, dst.x + c.core.x1, dst.y + c.core.y1);
+  return c;
+}
+
+DrawCall& DrawList::addFill(const DisplayObject* object, const PixelBox& rect, SDL_Color color,
+                            const PixelBox& target) {
+  DrawCall& c = calls.emplace_back();
+  c.object = object;
+  c.fill = true;
+  c.mod = color;
+  c.dst = SDL_FRect{static_cast<float>(rect.x0), static_cast<float>(rect.y0), static_cast<float>(rect.x1 - rect.x0),
+                    static_cast<float>(rect.y1 - rect.y0)};
+  c.box = rect.clippedTo(target);
+  c.exact = true;  // whole pixels of one colour: clipped, the same pixels
+  if (color.a == 255) c.opaque = c.box;
   return c;
 }
 
@@ -74,9 +99,9 @@ DrawCall& DrawList::addTriangles(const DisplayObject* object, const std::vector<
 }
 
 bool sameDrawing(const DrawList& a, const DrawCall& ca, const DrawList& b, const DrawCall& cb) {
-  if (ca.textureId != cb.textureId || ca.flip != cb.flip || ca.blend != cb.blend || !sameColour(ca.mod, cb.mod) ||
-      ca.dst.x != cb.dst.x || ca.dst.y != cb.dst.y || ca.dst.w != cb.dst.w || ca.dst.h != cb.dst.h ||
-      ca.vertexCount != cb.vertexCount || ca.indexCount != cb.indexCount)
+  if (ca.fill != cb.fill || ca.textureId != cb.textureId || ca.flip != cb.flip || ca.blend != cb.blend ||
+      !sameColour(ca.mod, cb.mod) || ca.dst.x != cb.dst.x || ca.dst.y != cb.dst.y || ca.dst.w != cb.dst.w ||
+      ca.dst.h != cb.dst.h || ca.vertexCount != cb.vertexCount || ca.indexCount != cb.indexCount)
     return false;
   const SDL_Vertex* va = a.vertices.data() + ca.firstVertex;
   const SDL_Vertex* vb = b.vertices.data() + cb.firstVertex;
@@ -145,6 +170,14 @@ void growOverInexactCalls(const DrawList& now, DirtyRegion& region) {
 }
 
 void issue(SDL_Renderer* renderer, const DrawList& list, const DrawCall& call) {
+  if (call.fill) {
+    const SDL_Rect r{static_cast<int>(call.dst.x), static_cast<int>(call.dst.y), static_cast<int>(call.dst.w),
+                     static_cast<int>(call.dst.h)};
+    SDL_SetRenderDrawBlendMode(renderer, call.mod.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, call.mod.r, call.mod.g, call.mod.b, call.mod.a);
+    SDL_RenderFillRect(renderer, &r);
+    return;
+  }
   if (call.texture) {
     SDL_SetTextureColorMod(call.texture, call.mod.r, call.mod.g, call.mod.b);
     SDL_SetTextureAlphaMod(call.texture, call.mod.a);

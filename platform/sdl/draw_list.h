@@ -36,6 +36,8 @@ struct DrawCall {
   PixelBox box;        // the target pixels it may touch, within the target
   bool exact = false;  // copied pixel for pixel: a clip rectangle cannot change what it draws
   PixelBox core;       // texture pixels known to be opaque (opaque_core.h); may be empty
+  bool fill = false;   // a rectangle of one colour (mod) over dst's whole pixels, no texture
+  PixelBox opaque;     // target pixels it surely covers with opaque ones (what is under them never shows)
 };
 
 struct DrawList {
@@ -54,6 +56,8 @@ struct DrawList {
   DrawCall& addCopy(const DisplayObject* object, SDL_Texture* texture, std::uint64_t textureId, SDL_FRect dst,
                     SDL_RendererFlip flip, SDL_Color mod, SDL_BlendMode blend, const PixelBox& target,
                     const PixelBox& core = {});
+  // Adds a rectangle of whole target pixels filled with one colour, blended.
+  DrawCall& addFill(const DisplayObject* object, const PixelBox& rect, SDL_Color color, const PixelBox& target);
   // Adds triangles (vertices in target pixels; indices count from the first of them).
   DrawCall& addTriangles(const DisplayObject* object, const std::vector<SDL_Vertex>& vertices,
                          const std::vector<int>& indices, const PixelBox& target);

@@ -228,6 +228,8 @@ SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
     painter_->setScaleEveryPicture(true);  // so that a stretched picture can be redrawn in part
   }
   frame_ = std::make_unique<WindowFrame>(window_, renderer_, *painter_);
+  const char* report = std::getenv("ZOO_REPORT_FRAMES");
+  report_.on = report && std::strcmp(report, "1") == 0;
 }
 
 SdlWindowApp::~SdlWindowApp() {
@@ -242,9 +244,32 @@ SdlWindowApp::~SdlWindowApp() {
 }
 
 void SdlWindowApp::drawFrame(Stage& stage) {
+  const double started = report_.on ? clock_.steadyMs() : 0;
   if (!frame_->draw(stage)) return;
   ++framesDrawn_;
   if (frame_->framesPresented() > 0) reportFirstFrame();
+  if (report_.on) noteFrameCost(clock_.steadyMs() - started);
+}
+
+void SdlWindowApp::noteFrameCost(double drawMs) {
+  FrameReport& r = report_;
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  ++r.frames;
+  r.drawMs += drawMs;
+  if (pw > 0 && ph > 0) r.sentShare += static_cast<double>(frame_->presentedPixelsLastFrame()) / (double(pw) * ph);
+  r.gathered += painter_->gatheredLastFrame();
+  r.skipped += painter_->skippedLastFrame();
+  r.calls += painter_->drawnLastFrame();
+  r.uploads += painter_->uploadsLastFrame();
+  if (r.frames < kReportFrames) return;
+  const double n = r.frames;
+  std::fprintf(stderr,
+               "zoo: %d frames at scale %.2f: draw and present %.3f ms, window sent %.4f, objects drawn %.0f "
+               "(visited %.0f, pages skipped %.1f), textures made %.2f\n",
+               r.frames, painter_->pixelScale(), r.drawMs / n, r.sentShare / n, r.calls / n, r.gathered / n,
+               r.skipped / n, r.uploads / n);
+  r = FrameReport{true};
 }
 
 bool SdlWindowApp::saveScreenshot(const std::string& pngPath, std::string* error) {

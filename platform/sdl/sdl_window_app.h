@@ -81,6 +81,8 @@ class SdlWindowApp {
 
  private:
   void drawFrame(Stage& stage);
+  void noteFrameCost(double drawMs);
+  static constexpr int kReportFrames = 150;  // five seconds at 30 frames a second
 
   WindowOptions options_;
   SdlClock clock_;
@@ -96,6 +98,12 @@ class SdlWindowApp {
   std::unique_ptr<WindowFrame> frame_;
   int framesStepped_ = 0;
   int framesDrawn_ = 0;
+  // ZOO_REPORT_FRAMES=1: what the frames cost, summed over a few seconds and said on stderr.
+  struct FrameReport {
+    bool on = false;
+    int frames = 0;
+    double drawMs = 0, sentShare = 0, gathered = 0, skipped = 0, calls = 0, uploads = 0;
+  } report_;
 };
 
 }  // namespace zoo

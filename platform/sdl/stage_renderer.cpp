@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -114,9 +115,11 @@ void StageRenderer::draw(Stage& stage) {
   // What draws, in order; an opaque picture that fills the whole target (a page's backdrop)
   // hides everything before it, which is left out, the clearing too.
   items_.clear();
+  skippedLastFrame_ = 0;
   const Placement top{0, 0, scale_, scale_, 1};
   gather(stage.root(), top);
   gather(stage.overlay(), top);
+  gathered_ = static_cast<int>(items_.size());
   const std::size_t cover = findCover();
   list_.reset();
   list_.clears = cover == items_.size();
@@ -178,6 +181,13 @@ void StageRenderer::gather(const DisplayObject& node, const Placement& parent) {
   at.sy = parent.sy * node.scaleY;
   at.alpha = parent.alpha * std::min(node.alpha, 1.0);
   if (at.sx == 0 || at.sy == 0) return;  // flat: draws nothing
+  if (node.hasDrawBounds()) {            // a page off the target: nothing inside it can show
+    const Rect& b = node.drawBounds();
+    if (offTarget(at.x + at.sx * b.x, at.y + at.sy * b.y, at.x + at.sx * (b.x + b.w), at.y + at.sy * (b.y + b.h))) {
+      ++skippedLastFrame_;
+      return;
+    }
+  }
   if (drawsItself(node.kind())) items_.push_back({&node, at});
   for (const auto& child : node.children()) gather(*child, at);
 }
@@ -205,7 +215,19 @@ void StageRenderer::paint(const PixelBox* clip) {
     const SDL_Rect r{clip->x0, clip->y0, clip->x1 - clip->x0, clip->y1 - clip->y0};
     SDL_RenderSetClipRect(renderer_, &r);
   }
-  if (list_.clears) {
+  // Within a box, what lies under the last call that covers all of it with opaque pixels
+  // never shows (the page under a window's card): drawing starts there.
+  std::size_t first = 0;
+  if (clip) {
+    for (std::size_t i = list_.calls.size(); i-- > 0;) {
+      const PixelBox& o = list_.calls[i].opaque;
+      if (!o.empty() && o.contains(*clip)) {
+        first = i;
+        break;
+      }
+    }
+  }
+  if (list_.clears && first == 0) {
     const SDL_Color clear = toSdl(kClearColor);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     if (clip) {
@@ -218,8 +240,10 @@ void StageRenderer::paint(const PixelBox* clip) {
     }
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  for (const DrawCall& call : list_.calls)
+  for (std::size_t i = first; i < list_.calls.size(); ++i) {
+    const DrawCall& call = list_.calls[i];
     if (!clip || call.box.intersects(*clip)) issue(renderer_, list_, call);
+  }
 }
 
 bool StageRenderer::offTarget(double x0, double y0, double x1, double y1) const {
@@ -247,9 +271,10 @@ SDL_FRect StageRenderer::copyBox(double lx, double ly, double lw, double lh, con
 }
 
 void StageRenderer::addCopy(const DisplayObject& node, const Texture& texture, double lx, double ly, double lw,
-                            double lh, const Placement& at, SDL_Color mod, SDL_BlendMode blend) {
+                            double lh, const Placement& at, SDL_Color mod, SDL_BlendMode blend, bool mirrored) {
   SDL_RendererFlip flip = SDL_FLIP_NONE;
   SDL_FRect dst = copyBox(lx, ly, lw, lh, at, flip);
+  if (mirrored) flip = SDL_FLIP_NONE;
   // A texture drawn at its own size up to rounding (a text at the scale it was rasterised
   // for) is copied at exactly its size: a plain copy, not a stretch by a hair.
   if (std::fabs(dst.w - static_cast<float>(texture.w)) < 1e-3f) dst.w = static_cast<float>(texture.w);
@@ -317,15 +342,17 @@ const StageRenderer::PictureInfo* StageRenderer::pictureInfo(const std::string& 
   return it == pictureInfo_.end() ? nullptr : &it->second;
 }
 
-const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, int w, int h) {
+const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, int w, int h, SDL_RendererFlip flip) {
   const PictureInfo* info = pictureInfo(name);
-  if (!info || (w == info->w && h == info->h) || w <= 0 || h <= 0) return nullptr;
+  if (!info || w <= 0 || h <= 0) return nullptr;
+  if (flip == SDL_FLIP_NONE ? (w == info->w && h == info->h) : !prescaleAll_) return nullptr;
   const long long area = static_cast<long long>(w) * h;
   if (area > 4 * bounds_.area() || (!prescaleAll_ && area * kPrescaleShare < bounds_.area())) return nullptr;
   std::string key = name;
   key.push_back('\0');
   appendWord(key, static_cast<std::uint32_t>(w));
   appendWord(key, static_cast<std::uint32_t>(h));
+  if (flip != SDL_FLIP_NONE) appendWord(key, static_cast<std::uint32_t>(flip));
   auto it = pictures_.find(key);
   if (it == pictures_.end()) {
     if (prescaleAll_ && prescaledPixelsMade_ + static_cast<double>(area) >
@@ -337,7 +364,10 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
     if (!original->texture) return nullptr;
     const bool drawnAsItIs = loaded && original->lastUsed == frame_ && original->usedAsItIs;
     Texture entry;
-    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    // An opaque picture's copy has no alpha channel: the window's pixels have none either, so
+    // copying it there is a plain copy of rows rather than a pass that strips the alpha.
+    const Uint32 format = original->hasAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    entry.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!entry.texture) return nullptr;
     prescaledPixelsMade_ += static_cast<double>(area);
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
@@ -348,7 +378,7 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
     SDL_SetTextureColorMod(original->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(original->texture, 255);
     SDL_SetTextureBlendMode(original->texture, SDL_BLENDMODE_NONE);  // its own pixels, alpha and all
-    const bool drawn = SDL_RenderCopy(renderer_, original->texture, nullptr, nullptr) == 0;
+    const bool drawn = SDL_RenderCopyEx(renderer_, original->texture, nullptr, nullptr, 0, nullptr, flip) == 0;
     if (drawn && original->hasAlpha && static_cast<long long>(w) * h >= kCoreMinPixels) {
       readBack_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
       if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, readBack_.data(), w * 4) == 0)
@@ -368,7 +398,10 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     ++uploads_;
-    if (!drawnAsItIs) {
+    // A large original (a backdrop) is dropped for its copy; a small one (an animal, whose
+    // steps and breaths take many sizes) stays for the next size, rather than being read
+    // from its file again.
+    if (!drawnAsItIs && static_cast<long long>(original->w) * original->h * kSmallShare > bounds_.area()) {
       SDL_DestroyTexture(original->texture);
       pictures_.erase(name);
     }
@@ -384,11 +417,16 @@ void StageRenderer::addBitmap(const Bitmap& bitmap, const Placement& at) {
   if (offTarget(at.x + at.sx * lx, at.y + at.sy * ly, at.x + at.sx * (lx + bitmap.w), at.y + at.sy * (ly + bitmap.h)))
     return;
   const Texture* pic = nullptr;
+  bool mirrored = false;  // the texture is mirrored already
   if (software_) {
     // Scaled ahead to the whole-pixel size SDL would stretch it to.
+    // A mirrored picture (a walker facing right) gets a mirrored copy of its own: SDL's
+    // software renderer mirrors a picture through a temporary copy on every draw, and a
+    // mirrored copy is not the same under a clip, so what changed would grow over it.
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     const SDL_FRect box = copyBox(lx, ly, bitmap.w, bitmap.h, at, flip);
-    if (flip == SDL_FLIP_NONE) pic = prescaled(bitmap.picture, static_cast<int>(box.w), static_cast<int>(box.h));
+    pic = prescaled(bitmap.picture, static_cast<int>(box.w), static_cast<int>(box.h), flip);
+    mirrored = pic && flip != SDL_FLIP_NONE;
   }
   if (!pic) {
     Texture* original = picture(bitmap.picture);
@@ -401,7 +439,8 @@ void StageRenderer::addBitmap(const Bitmap& bitmap, const Placement& at) {
   // A picture without an alpha channel drawn fully opaque is copied, not blended: the same
   // pixels, and SDL's software renderer copies a full-screen backdrop many times faster.
   const bool opaque = tint.a == 255 && !pic->hasAlpha;
-  addCopy(bitmap, *pic, lx, ly, bitmap.w, bitmap.h, at, tint, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  addCopy(bitmap, *pic, lx, ly, bitmap.w, bitmap.h, at, tint, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND,
+          mirrored);
 }
 
 bool StageRenderer::fontAvailable() { return font(kMinTextPixels) != nullptr; }
@@ -549,6 +588,7 @@ const StageRenderer::Texture* StageRenderer::shapeTexture(const ShapeLook& look,
     SDL_Surface* surface = rasteriseShape(look, w, h, kShapeMargin);
     Texture entry;
     if (!surface || !adopt(surface, entry, SDL_ScaleModeNearest, true)) return nullptr;
+    entry.madeIn = frame_;
     it = shapes_.emplace(std::move(key), entry).first;
   }
   it->second.lastUsed = frame_;
@@ -585,6 +625,18 @@ void StageRenderer::addShape(const Shape& shape, const Placement& at) {
                        std::min(look.width, look.height) / 2);
   }
 
+  // In a window, a plain rectangle of one colour on whole target pixels (the veil behind a
+  // window) is filled as it is: no texture the size of the screen to keep, nor to read.
+  if (prescaleAll_ && look.filled && !look.stroked && look.rx == 0 && look.ry == 0 &&
+      (look.fillBottom == 0 || look.fillBottom == look.fill)) {
+    const auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
+    if (whole(x0) && whole(y0) && whole(x1) && whole(y1)) {
+      const PixelBox rect{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                          static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1))};
+      list_.addFill(&shape, rect, toSdl(look.fill, at.alpha), bounds_);
+      return;
+    }
+  }
   // Copied 1:1 from the look's texture, its box on whole target pixels (at most half a
   // pixel's shift), so a page gliding by reuses its textures; its opacity is the texture's alpha.
   const int w = static_cast<int>(std::ceil(look.width)) + 2 * kShapeMargin;
@@ -615,7 +667,18 @@ bool StageRenderer::evictUndrawn() {
 void StageRenderer::evictIdle() {
   freeIdle(texts_, frame_, static_cast<unsigned long long>(textIdleFrames_));
   freeIdle(pictures_, frame_, static_cast<unsigned long long>(pictureIdleFrames_));
-  freeIdle(shapes_, frame_, kShapeIdleFactor * static_cast<unsigned long long>(textIdleFrames_));
+  // A shape drawn in one frame only (one whose size changes as it moves) is kept no longer
+  // than a text: a long wait for each of its many looks would add up to many megabytes.
+  const auto textIdle = static_cast<unsigned long long>(textIdleFrames_);
+  for (auto it = shapes_.begin(); it != shapes_.end();) {
+    const unsigned long long idle = it->second.lastUsed == it->second.madeIn ? textIdle : kShapeIdleFactor * textIdle;
+    if (it->second.texture && frame_ - it->second.lastUsed > idle) {
+      SDL_DestroyTexture(it->second.texture);
+      it = shapes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 }  // namespace zoo

@@ -47,12 +47,12 @@ class StageRenderer {
   // With partial redraw, a frame whose changes cover more than this share of the target is
   // drawn whole (one pass without a clip costs less than many clipped ones).
   static constexpr double kWholeFrameShare = 0.5;
-  // With the software renderer and setScaleEveryPicture(true), a picture drawn unmirrored at another size
-  // than its own (any picture at a pixel scale other than 1) is scaled once into a texture of
-  // that size and copied from it: a stretched copy costs more than a plain one, and is not the
-  // same under a clip, so a partly redrawn frame would have to redraw all of it. Only the
-  // scaled copy is kept. Past this many targets' worth of new scaled copies in one frame (a
-  // picture whose size changes every frame), the rest are stretched as they are.
+  // With the software renderer and setScaleEveryPicture(true), a picture drawn at another size
+  // than its own (any picture at a pixel scale other than 1), or mirrored, is scaled and
+  // mirrored once into a texture of that size and copied from it: a stretched or mirrored
+  // copy costs more than a plain one, and is not the same under a clip, so a partly redrawn
+  // frame would have to redraw all of it. Only the scaled copy is kept. Past this many targets' worth of new scaled
+  // copies in one frame (a picture whose size changes every frame), the rest are stretched as they are.
   static constexpr double kPrescaleMadePerFrameTargets = 2;
   // When the large pictures drawn (those covering a quarter of the target or more: page
   // backdrops) have stayed the same for this many frames (the carousel at rest after a page
@@ -65,6 +65,9 @@ class StageRenderer {
   // Otherwise (screenshots), only pictures covering at least 1/kPrescaleShare of the target
   // are scaled ahead, for speed: the rest are stretched as they are.
   static constexpr long long kPrescaleShare = 4;
+  // A picture of at most 1/kSmallShare of the target (an animal) keeps its original beside its
+  // scaled copies; a larger one keeps only the copy.
+  static constexpr long long kSmallShare = 16;
 
   // The renderer must outlive this object; textures made here belong to it.
   StageRenderer(SDL_Renderer* renderer, std::string assetsDir);
@@ -100,6 +103,10 @@ class StageRenderer {
   // Display objects that produced drawing in the last frame (after skipping the off-stage
   // ones and those an opaque backdrop hides), whether or not their pixels were drawn again.
   int drawnLastFrame() const { return static_cast<int>(last_.calls.size()); }
+  // Objects that draw visited in the last frame, and subtrees skipped whole because their
+  // draw bounds lay off the target (pages of the carousel off screen).
+  int gatheredLastFrame() const { return gathered_; }
+  int skippedLastFrame() const { return skippedLastFrame_; }
   // Target pixels drawn in the last frame: all of them when it was drawn whole.
   long long redrawnPixelsLastFrame() const { return redrawnPixels_; }
   // The boxes of target pixels drawn in the last frame: none when nothing changed, the whole
@@ -131,8 +138,9 @@ class StageRenderer {
     int w = 0, h = 0;  // target pixels
     bool hasAlpha = true;
     unsigned long long lastUsed = 0;
-    bool usedAsItIs = false;  // a picture drawn at its own size (or stretched) in frame lastUsed
-    PixelBox core;            // its largest box of opaque pixels, when worth copying apart
+    unsigned long long madeIn = 0;  // the frame it was made in
+    bool usedAsItIs = false;        // a picture drawn at its own size (or stretched) in frame lastUsed
+    PixelBox core;                  // its largest box of opaque pixels, when worth copying apart
   };
 
   void gather(const DisplayObject& node, const Placement& parent);
@@ -145,7 +153,7 @@ class StageRenderer {
   SDL_FRect copyBox(double lx, double ly, double lw, double lh, const Placement& at, SDL_RendererFlip& flip) const;
   // A copy of a texture into the local box (lx, ly, lw, lh), mirrored where the scale is negative.
   void addCopy(const DisplayObject& node, const Texture& texture, double lx, double ly, double lw, double lh,
-               const Placement& at, SDL_Color mod, SDL_BlendMode blend);
+               const Placement& at, SDL_Color mod, SDL_BlendMode blend, bool mirrored = false);
   // True when the target rectangle (any corner order) misses the target entirely.
   bool offTarget(double x0, double y0, double x1, double y1) const;
   // Draws this frame's calls (clipped to a box, or the whole target).
@@ -159,9 +167,10 @@ class StageRenderer {
   };
   Texture* picture(const std::string& name);
   const PictureInfo* pictureInfo(const std::string& name);
-  // The picture scaled to w x h target pixels, kept like a picture; nullptr when it is its own
-  // size, too large, past this frame's budget, or could not be made.
-  const Texture* prescaled(const std::string& name, int w, int h);
+  // The picture scaled to w x h target pixels and mirrored as `flip` says, kept like a
+  // picture; nullptr when it is its own size unmirrored, too large, past this frame's budget,
+  // or could not be made. Mirrored copies are made only with setScaleEveryPicture(true).
+  const Texture* prescaled(const std::string& name, int w, int h, SDL_RendererFlip flip);
   TTF_Font* font(int pixels);
   const Texture* textTexture(const Text& text);
   int outlinePixelsAt(const Text& text, int px) const;
@@ -184,6 +193,7 @@ class StageRenderer {
   std::uint64_t nextTextureId_ = 1;
   int uploads_ = 0;
   int uploadsLastFrame_ = 0;
+  int gathered_ = 0, skippedLastFrame_ = 0;
   long long redrawnPixels_ = 0;
   std::vector<PixelBox> redrawnBoxes_;
   int textIdleFrames_ = kDefaultTextIdleFrames;

@@ -119,6 +119,10 @@ TEST_P(PartialRedraw, DrawsTheSamePixelsAsWholeFramesThroughRandomChanges) {
   veil.x = -400;
   veil.y = -300;
   veil.visible = false;
+  // A window's veil: a plain rectangle over the whole stage, filled as it is.
+  auto& dim = stage.overlay().add(std::make_unique<Shape>(640, 960, 0x00000070));
+  dim.visible = false;
+  stage.overlay().setChildIndex(dim, 0);
 
   for (int frame = 0; frame < 60; ++frame) {
     // A few objects change each frame, the way a page at rest changes; now and then many.
@@ -144,6 +148,7 @@ TEST_P(PartialRedraw, DrawsTheSamePixelsAsWholeFramesThroughRandomChanges) {
     }
     if (frame % 20 == 10) panel.visible = !panel.visible;  // a window over everything
     veil.visible = frame >= 5 && frame < 12;
+    dim.visible = frame >= 25 && frame < 45;  // over and under the window (frames 10 to 29 and from 50)
     whole.draw(stage);
     partial.draw(stage);
     ASSERT_EQ(differingPixels(whole, partial), 0) << c.name << ": frame " << frame;
@@ -221,6 +226,41 @@ TEST(PartialRedrawGame, AtEveryScaleAPageAtRestRedrawsLittle) {
       }
       EXPECT_LT(share, 0.25);
     }
+  }
+}
+
+// The renderer skips a carousel page off the screen without looking inside, trusting that
+// all it draws stays within its own screen and the gaps beside it (the home page's walkers
+// step out to the left): the full zoo's pages, over time, their windows open too.
+TEST(PartialRedrawGame, EveryPageDrawsWithinItsOwnScreen) {
+  bench::FullZoo zoo;
+  ASSERT_NE(zoo.game, nullptr);
+  zoo.world.seconds(3);
+  auto within = [](const DisplayObject& page, const char* what) {
+    ASSERT_TRUE(page.hasDrawBounds()) << page.name;
+    Rect b;
+    if (!page.localBounds(b)) return;
+    const Rect& d = page.drawBounds();
+    EXPECT_GE(b.x, d.x) << page.name << ", " << what;
+    EXPECT_GE(b.y, d.y) << page.name << ", " << what;
+    EXPECT_LE(b.x + b.w, d.x + d.w) << page.name << ", " << what;
+    EXPECT_LE(b.y + b.h, d.y + d.h) << page.name << ", " << what;
+  };
+  for (int k = 1; k <= 16; ++k) {
+    ASSERT_TRUE(zoo.goToPage(k));
+    zoo.world.seconds(2);
+    within(*zoo.game->page(k), "at rest");
+    for (int t = 0; t < 20; ++t) {  // the walkers of the home page walk their whole road
+      zoo.world.seconds(1);
+      within(*zoo.game->page(k), "later");
+    }
+    if (k == 1) continue;
+    AreaPage& area = *zoo.game->areas[static_cast<size_t>(k - 2)];
+    ASSERT_TRUE(zoo.world.stage.tapObject(*area.levupBtn));
+    zoo.world.frames(10);
+    within(area, "its level-up window open");
+    ASSERT_TRUE(zoo.world.stage.tapObject(*area.winLev->cmwind_btn));
+    zoo.world.frames(10);
   }
 }
 

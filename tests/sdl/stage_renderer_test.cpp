@@ -82,22 +82,33 @@ TEST_F(StageRendererTest, PicturesMirrorWithTheComposedScale) {
       {"mirrored parent", 1, -1, kBlue, kRed},
       {"mirrored twice", -1, -1, kRed, kBlue},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    VirtualClock clk;
-    Stage s(clk);
-    auto& holder = s.root().add(std::make_unique<DisplayObject>());
-    holder.x = 320;
-    holder.y = 480;
-    holder.scaleX = c.parentScale;
-    auto& pic = holder.add(std::make_unique<Bitmap>("test/halves", 200, 100));
-    pic.scaleX = c.ownScale;
-    canvas.draw(s);
-    // The picture's box stays 220..420 x 430..530 whichever way it faces.
-    EXPECT_TRUE(near(canvas.at(260, 480), c.left));
-    EXPECT_TRUE(near(canvas.at(380, 480), c.right));
-    EXPECT_TRUE(near(canvas.at(200, 480), kWhite));
-    EXPECT_TRUE(near(canvas.at(440, 480), kWhite));
+  // Mirrored as it is drawn, and (as the window draws) from a mirrored copy made once, at the
+  // picture's own size and scaled.
+  for (const bool copies : {false, true}) {
+    for (const double scale : {1.0, 1.5}) {
+      Canvas drawn(assets.dir(), scale);
+      drawn.painter().setScaleEveryPicture(copies);
+      for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << (copies ? ", from copies" : "") << ", scale " << scale);
+        VirtualClock clk;
+        Stage s(clk);
+        auto& holder = s.root().add(std::make_unique<DisplayObject>());
+        holder.x = 320;
+        holder.y = 480;
+        holder.scaleX = c.parentScale;
+        auto& pic = holder.add(std::make_unique<Bitmap>("test/halves", 200, 100));
+        pic.scaleX = c.ownScale;
+        drawn.draw(s);
+        // The picture's box stays 220..420 x 430..530 whichever way it faces.
+        auto at = [&](int x, int y) { return drawn.at(static_cast<int>(x * scale), static_cast<int>(y * scale)); };
+        EXPECT_TRUE(near(at(260, 480), c.left));
+        EXPECT_TRUE(near(at(380, 480), c.right));
+        EXPECT_TRUE(near(at(200, 480), kWhite));
+        EXPECT_TRUE(near(at(440, 480), kWhite));
+        EXPECT_TRUE(near(at(222, 480), c.left));  // the edges stay where they were
+        EXPECT_TRUE(near(at(418, 480), c.right));
+      }
+    }
   }
 }
 
@@ -234,19 +245,30 @@ TEST_F(StageRendererTest, TextTexturesNoFrameUsesAreFreed) {
 
 TEST_F(StageRendererTest, OnlyWhatStandsOnTheStageIsDrawn) {
   // Sixteen carousel pages 720 apart, each with a backdrop and a text; the second one shown.
-  auto& strip = add(std::make_unique<DisplayObject>("strip"), -720, 0);
-  for (int k = 0; k < 16; ++k) {
-    auto& page = add(std::make_unique<DisplayObject>(), 720.0 * k, 0, &strip);
-    add(std::make_unique<Shape>(640, 960, 0x88ccffff), 0, 0, &page);
-    addText("第" + std::to_string(k) + "页", 100, 100, 300, 60, 40, Align::Left, &page);
+  // With draw bounds, the pages off the stage are not even visited; the drawing is the same.
+  for (const bool bounded : {false, true}) {
+    SCOPED_TRACE(bounded ? "pages with draw bounds" : "pages without");
+    VirtualClock clk;
+    Stage s(clk);
+    Canvas drawn(assets.dir());
+    auto& strip = add(std::make_unique<DisplayObject>("strip"), -720, 0, &s.root());
+    for (int k = 0; k < 16; ++k) {
+      auto& page = add(std::make_unique<DisplayObject>(), 720.0 * k, 0, &strip);
+      if (bounded) page.setDrawBounds(Rect{0, 0, 640, 960});
+      add(std::make_unique<Shape>(640, 960, 0x88ccffff), 0, 0, &page);
+      addText("第" + std::to_string(k) + "页", 100, 100, 300, 60, 40, Align::Left, &page);
+    }
+    drawn.draw(s);
+    EXPECT_EQ(drawn.painter().drawnLastFrame(), 2);
+    EXPECT_EQ(drawn.painter().uploadsLastFrame(), 1);  // no text of a hidden page is rasterised
+    EXPECT_EQ(drawn.painter().gatheredLastFrame(), bounded ? 2 : 32);
+    EXPECT_EQ(drawn.painter().skippedLastFrame(), bounded ? 15 : 0);
+    strip.x = -1200;  // gliding from page 1 to page 2: both backdrops partly on stage
+    drawn.draw(s);
+    EXPECT_EQ(drawn.painter().drawnLastFrame(), 3);  // page 1's text (-380..-80) is wholly off to the left
+    EXPECT_EQ(drawn.painter().skippedLastFrame(), bounded ? 14 : 0);
+    EXPECT_TRUE(near(drawn.at(320, 480), 0x88ccffff));
   }
-  canvas.draw(stage);
-  EXPECT_EQ(canvas.painter().drawnLastFrame(), 2);
-  EXPECT_EQ(canvas.painter().uploadsLastFrame(), 1);  // no text of a hidden page is rasterised
-  strip.x = -1200;                                    // gliding from page 1 to page 2: both backdrops partly on stage
-  canvas.draw(stage);
-  EXPECT_EQ(canvas.painter().drawnLastFrame(), 3);  // page 1's text (-380..-80) is wholly off to the left
-  EXPECT_TRUE(near(canvas.at(320, 480), 0x88ccffff));
 }
 
 TEST_F(StageRendererTest, HiddenObjectsAndTheirChildrenAreSkippedAndTheOverlayIsOnTop) {
@@ -307,6 +329,31 @@ TEST_F(StageRendererTest, AFadedShapeBlendsWithItsOpacity) {
   canvas.draw(stage);
   EXPECT_TRUE(near(canvas.at(150, 150), 0xbf60a0ff, 10));  // red half over white, then a quarter blue
   EXPECT_TRUE(near(canvas.at(400, 400), 0xbfbfffff, 10));  // a quarter blue over white
+}
+
+// A window's veil (a plain rectangle over the whole stage) comes out the same filled as it is,
+// as the window draws it, as from a shape texture; faded, and fully opaque.
+TEST_F(StageRendererTest, AVeilFilledAsItIsBlendsLikeItsTexture) {
+  add(std::make_unique<Shape>(200, 200, kRed), 100, 100);
+  auto& veil = add(std::make_unique<Shape>(640, 960, 0x00000070), 0, 0);
+  auto& band = add(std::make_unique<Shape>(640, 100, kBlue), 0, 700);
+  band.alpha = 0.5;
+  for (const double scale : {1.0, 1.5}) {
+    Canvas asTexture(assets.dir(), scale), asFill(assets.dir(), scale);
+    asFill.painter().setScaleEveryPicture(true);
+    for (const double alpha : {1.0, 0.4}) {
+      veil.alpha = alpha;
+      asTexture.draw(stage);
+      asFill.draw(stage);
+      // (The texture softens the last pixel of each edge, which the fill does not.)
+      for (const auto& [x, y] : {std::pair{150, 150}, {500, 300}, {300, 750}, {1, 1}, {638, 958}}) {
+        const int px = static_cast<int>(x * scale), py = static_cast<int>(y * scale);
+        SCOPED_TRACE(testing::Message() << "scale " << scale << ", opacity " << alpha << " at " << x << "," << y);
+        const Rgba a = asTexture.at(px, py), b = asFill.at(px, py);
+        EXPECT_TRUE(near(a, (Color(b.r) << 24) | (Color(b.g) << 16) | (Color(b.b) << 8) | b.a, 2));
+      }
+    }
+  }
 }
 
 TEST_F(StageRendererTest, AFullStageOpaquePictureHidesWhatIsUnderIt) {
