@@ -18,7 +18,9 @@ namespace zoo {
 
 class SdlSound : public Sound {
  public:
-  static constexpr int kFrequency = 44100;
+  // The game's own sounds' rate (the music and the effects are made at 22.05 kHz): the music
+  // is decoded straight into the mix, with no resampling while it plays.
+  static constexpr int kFrequency = 22050;
   static constexpr int kChannels = 2;  // stereo
   static constexpr int kChunkSamples = 1024;
   static constexpr int kEffectChannels = 16;  // effects sounding at once, at most

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace zoo {
@@ -76,6 +77,42 @@ class SdlSoundTest : public ::testing::Test {
   void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
   SoundFiles files;
 };
+
+// The sample rate of a WAV file (its format chunk right after the header), or 0.
+int wavRate(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  unsigned char h[28] = {};
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h) || std::string(reinterpret_cast<char*>(h + 8), 7) != "WAVEfmt")
+    return 0;
+  return h[24] | h[25] << 8 | h[26] << 16 | h[27] << 24;
+}
+
+// The sample rate of an MP3 file's first frame (after any ID3 tag), or 0.
+int mp3Rate(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t i = 0;
+  if (bytes.size() > 10 && bytes.compare(0, 3, "ID3") == 0)
+    i = 10 + (static_cast<std::size_t>(b[6] & 0x7f) << 21 | (b[7] & 0x7f) << 14 | (b[8] & 0x7f) << 7 | (b[9] & 0x7f));
+  for (; i + 3 < bytes.size(); ++i) {
+    if (b[i] != 0xff || (b[i + 1] & 0xe0) != 0xe0) continue;
+    const int version = (b[i + 1] >> 3) & 3, index = (b[i + 2] >> 2) & 3;
+    if (version == 1 || index == 3) continue;
+    static constexpr int kRates[4][3] = {{11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+    return kRates[version][index];
+  }
+  return 0;
+}
+
+// The mixer runs at the rate the game's own music and effects are made at, so nothing is
+// resampled while they play (remaking them at another rate must change the mixer too).
+TEST(SdlSoundRate, TheMixerRunsAtTheGameSoundsOwnRate) {
+  const fs::path assets = fs::path(ZOO_SOURCE_DIR) / "assets";
+  EXPECT_EQ(mp3Rate(assets / "bgm5.mp3"), SdlSound::kFrequency);
+  for (const char* name : {"ClickSE", "Hen", "End", "Scream"})
+    EXPECT_EQ(wavRate(assets / "sounds" / (std::string(name) + ".wav")), SdlSound::kFrequency) << name;
+}
 
 TEST_F(SdlSoundTest, EffectsOverlapOnChannelsOfTheirOwn) {
   SdlSound sound(files.assets());
