@@ -226,6 +226,7 @@ SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
   if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
     painter_->setPartialRedraw(true);
     painter_->setScaleEveryPicture(true);  // so that a stretched picture can be redrawn in part
+    painter_->setOwnCopies(true);          // 1:1 copies into the window's pixels made by the painter
   }
   frame_ = std::make_unique<WindowFrame>(window_, renderer_, *painter_);
   const char* report = std::getenv("ZOO_REPORT_FRAMES");

@@ -14,6 +14,7 @@
 
 #include "platform/sdl/cache_key.h"
 #include "platform/sdl/opaque_core.h"
+#include "platform/sdl/pixel_rows.h"
 #include "platform/sdl/shape_raster.h"
 
 namespace zoo {
@@ -240,10 +241,49 @@ void StageRenderer::paint(const PixelBox* clip) {
     }
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // Where the renderer draws into the window's own pixels, 1:1 copies are made here; the
+  // rest goes through SDL, whose queue is run before any of ours follows its calls.
+  const PixelBox area = clip ? *clip : bounds_;
+  bool queued = true;
   for (std::size_t i = first; i < list_.calls.size(); ++i) {
     const DrawCall& call = list_.calls[i];
-    if (!clip || call.box.intersects(*clip)) issue(renderer_, list_, call);
+    if (clip && !call.box.intersects(*clip)) continue;
+    if (direct_ && ownCopy(call, area, queued)) continue;
+    issue(renderer_, list_, call);
+    queued = true;
   }
+}
+
+bool StageRenderer::ownCopy(const DrawCall& call, const PixelBox& area, bool& queued) {
+  if (!call.lockable || !call.exact || call.flip != SDL_FLIP_NONE || call.mod.r != 255 || call.mod.g != 255 ||
+      call.mod.b != 255)
+    return false;
+  int w = 0, h = 0;
+  Uint32 format = 0;
+  if (SDL_QueryTexture(call.texture, &format, nullptr, &w, &h) != 0) return false;
+  // Where SDL would put it: the box's corner truncated, the texture's own size.
+  const int x0 = static_cast<int>(call.dst.x), y0 = static_cast<int>(call.dst.y);
+  const PixelBox box = PixelBox{x0, y0, x0 + w, y0 + h}.clippedTo(area).clippedTo(bounds_);
+  if (box.empty()) return true;
+  // Blended by its alpha (and opacity), or copied: an opaque picture, or one drawn unblended.
+  const bool alphaPixels = format == SDL_PIXELFORMAT_ARGB8888;
+  const bool blend = call.blend == SDL_BLENDMODE_BLEND && alphaPixels;
+  if (!blend && call.mod.a != 255) return false;  // an opaque picture faded: SDL's way
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (queued) {
+    SDL_RenderFlush(renderer_);
+    queued = false;
+  }
+  if (SDL_LockTexture(call.texture, nullptr, &pixels, &pitch) != 0) return false;
+  const auto* src =
+      static_cast<const Uint32*>(pixels) + static_cast<std::ptrdiff_t>(box.y0 - y0) * (pitch / 4) + (box.x0 - x0);
+  auto* dst =
+      static_cast<Uint32*>(direct_->pixels) + static_cast<std::ptrdiff_t>(box.y0) * (direct_->pitch / 4) + box.x0;
+  if (blend) pixels::blendOver(src, pitch / 4, dst, direct_->pitch / 4, box.x1 - box.x0, box.y1 - box.y0, call.mod.a);
+  else pixels::copyOpaque(src, pitch / 4, dst, direct_->pitch / 4, box.x1 - box.x0, box.y1 - box.y0);
+  SDL_UnlockTexture(call.texture);
+  return true;
 }
 
 bool StageRenderer::offTarget(double x0, double y0, double x1, double y1) const {
@@ -279,7 +319,8 @@ void StageRenderer::addCopy(const DisplayObject& node, const Texture& texture, d
   // for) is copied at exactly its size: a plain copy, not a stretch by a hair.
   if (std::fabs(dst.w - static_cast<float>(texture.w)) < 1e-3f) dst.w = static_cast<float>(texture.w);
   if (std::fabs(dst.h - static_cast<float>(texture.h)) < 1e-3f) dst.h = static_cast<float>(texture.h);
-  list_.addCopy(&node, texture.texture, texture.id, dst, flip, mod, blend, bounds_, texture.core);
+  list_.addCopy(&node, texture.texture, texture.id, dst, flip, mod, blend, bounds_, texture.core).lockable =
+      texture.lockable;
 }
 
 PixelBox StageRenderer::findCore(const Uint32* pixels, int w, int h, int pitch, Uint32 alphaMask) {
@@ -289,11 +330,34 @@ PixelBox StageRenderer::findCore(const Uint32* pixels, int w, int h, int pitch, 
   return core.area() >= kCoreMinPixels && core.area() * 4 >= area ? core : PixelBox{};
 }
 
+SDL_Texture* StageRenderer::lockableTexture(Uint32 format, int w, int h, const void* pixels, int pitch) {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (t && SDL_UpdateTexture(t, nullptr, pixels, pitch) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  return t;
+}
+
 bool StageRenderer::adopt(SDL_Surface* surface, Texture& into, SDL_ScaleMode scaling, bool core) {
   into.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   into.w = surface->w;
   into.h = surface->h;
   into.core = {};
+  into.lockable = false;
+  // For the window's own copies: the same pixels in a texture they can be read from.
+  Uint32 chosen = 0;
+  if (lockable() && into.texture && SDL_QueryTexture(into.texture, &chosen, nullptr, nullptr, nullptr) == 0 &&
+      (chosen == SDL_PIXELFORMAT_ARGB8888 || chosen == SDL_PIXELFORMAT_RGB888)) {
+    if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surface, chosen, 0)) {
+      if (SDL_Texture* open = lockableTexture(chosen, same->w, same->h, same->pixels, same->pitch)) {
+        SDL_DestroyTexture(into.texture);
+        into.texture = open;
+        into.lockable = true;
+      }
+      SDL_FreeSurface(same);
+    }
+  }
   if (core && into.texture && surface->format->BytesPerPixel == 4 && surface->format->Amask != 0 &&
       SDL_LockSurface(surface) == 0) {
     into.core = findCore(static_cast<const Uint32*>(surface->pixels), surface->w, surface->h, surface->pitch / 4,
@@ -379,14 +443,24 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
     SDL_SetTextureAlphaMod(original->texture, 255);
     SDL_SetTextureBlendMode(original->texture, SDL_BLENDMODE_NONE);  // its own pixels, alpha and all
     const bool drawn = SDL_RenderCopyEx(renderer_, original->texture, nullptr, nullptr, 0, nullptr, flip) == 0;
-    if (drawn && original->hasAlpha && static_cast<long long>(w) * h >= kCoreMinPixels) {
+    const bool wantCore = original->hasAlpha && static_cast<long long>(w) * h >= kCoreMinPixels;
+    bool read = false;
+    if (drawn && (wantCore || lockable())) {
       readBack_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-      if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, readBack_.data(), w * 4) == 0)
-        entry.core = findCore(readBack_.data(), w, h, w, 0xff000000u);
-      std::vector<Uint32>().swap(readBack_);  // a picture's worth of memory: not kept
+      read = SDL_RenderReadPixels(renderer_, nullptr, format, readBack_.data(), w * 4) == 0;
+      if (read && wantCore) entry.core = findCore(readBack_.data(), w, h, w, 0xff000000u);
     }
     SDL_SetRenderTarget(renderer_, target);
     if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+    // For the window's own copies, the pixels move into a texture they can be read from.
+    if (read && lockable()) {
+      if (SDL_Texture* open = lockableTexture(format, w, h, readBack_.data(), w * 4)) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = open;
+        entry.lockable = true;
+      }
+    }
+    std::vector<Uint32>().swap(readBack_);  // a picture's worth of memory: not kept
     if (!drawn) {
       SDL_DestroyTexture(entry.texture);
       return nullptr;
@@ -646,7 +720,8 @@ void StageRenderer::addShape(const Shape& shape, const Placement& at) {
                         static_cast<float>(std::lround(y0) - kShapeMargin), static_cast<float>(tex->w),
                         static_cast<float>(tex->h)};
     const SDL_Color mod{255, 255, 255, static_cast<Uint8>(std::lround(255 * std::clamp(at.alpha, 0.0, 1.0)))};
-    list_.addCopy(&shape, tex->texture, tex->id, dst, SDL_FLIP_NONE, mod, SDL_BLENDMODE_BLEND, bounds_, tex->core);
+    list_.addCopy(&shape, tex->texture, tex->id, dst, SDL_FLIP_NONE, mod, SDL_BLENDMODE_BLEND, bounds_, tex->core)
+        .lockable = tex->lockable;
     return;
   }
   // Too large or too many new ones this frame: the triangles themselves.

@@ -85,6 +85,19 @@ class StageRenderer {
   // Scale every stretched picture ahead (see kPrescaleMadePerFrameTargets): what a window
   // drawn in part wants. Off, the pixels of a frame are those of a stretched copy.
   void setScaleEveryPicture(bool on) { prescaleAll_ = on; }
+  // Pictures, texts and shapes made from now on can be read back by the renderer (with the
+  // software renderer), so that drawing into pixels given by setDirectPixels copies them 1:1
+  // itself, several pixels at a time (pixel_rows.h), instead of through SDL.
+  void setOwnCopies(bool on) { ownCopies_ = on; }
+  // The pixels of the renderer's current target, when the caller has them (the window's
+  // surface, drawn straight into), or nullptr: SDL draws everything. 32-bit ones only.
+  void setDirectPixels(SDL_Surface* surface) {
+    direct_ = surface && surface->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(surface) &&
+                      (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                       surface->format->format == SDL_PIXELFORMAT_ARGB8888)
+                  ? surface
+                  : nullptr;
+  }
   // The target no longer holds the last frame: the next one is drawn whole.
   void invalidate() { lastValid_ = false; }
   // The renderer clips exactly (a GPU's scissor test): a scaled copy clipped to a box draws
@@ -141,6 +154,7 @@ class StageRenderer {
     unsigned long long madeIn = 0;  // the frame it was made in
     bool usedAsItIs = false;        // a picture drawn at its own size (or stretched) in frame lastUsed
     PixelBox core;                  // its largest box of opaque pixels, when worth copying apart
+    bool lockable = false;          // a streaming texture: its pixels can be read (setOwnCopies)
   };
 
   void gather(const DisplayObject& node, const Placement& parent);
@@ -158,6 +172,12 @@ class StageRenderer {
   bool offTarget(double x0, double y0, double x1, double y1) const;
   // Draws this frame's calls (clipped to a box, or the whole target).
   void paint(const PixelBox* clip);
+  // Makes a 1:1 copy into the direct pixels itself, within `area`; false when it is not one
+  // it makes (SDL draws it). `queued`: SDL may hold calls not drawn yet (run first, then false).
+  bool ownCopy(const DrawCall& call, const PixelBox& area, bool& queued);
+  bool lockable() const { return ownCopies_ && software_; }
+  // A streaming texture holding these pixels, or nullptr.
+  SDL_Texture* lockableTexture(Uint32 format, int w, int h, const void* pixels, int pitch);
 
   // What is known of a picture once it was loaded: its size and whether it has an alpha
   // channel (kept when its texture is freed); nullptr for a picture never loaded.
@@ -210,6 +230,8 @@ class StageRenderer {
   DrawList list_, last_;
   bool partial_ = false, lastValid_ = false, exactClipping_ = false;
   bool prescaleAll_ = false;
+  bool ownCopies_ = false;
+  SDL_Surface* direct_ = nullptr;
   bool software_ = false;  // SDL's software renderer: copies cost what they stretch
   SDL_Texture* lastTarget_ = nullptr;
   double lastScale_ = 0;

@@ -74,7 +74,9 @@ bool WindowFrame::draw(Stage& stage) {
       targetW_ = targetH_ = 0;
     }
     SDL_SetRenderTarget(renderer_, nullptr);
+    painter_.setDirectPixels(surface);
     painter_.draw(stage);
+    painter_.setDirectPixels(nullptr);
     drawn_ = true;
     const std::vector<PixelBox>& boxes = painter_.redrawnBoxesLastFrame();
     const bool whole = sendWhole_ || (boxes.size() == 1 && boxes[0].area() == static_cast<long long>(pw) * ph);

@@ -43,6 +43,17 @@ long long differingPixels(const Canvas& a, const Canvas& b) {
   return n;
 }
 
+// Pixels of two canvases (of any formats) whose channels differ by more than `tolerance`.
+long long pixelsApart(const Canvas& a, const Canvas& b, int tolerance) {
+  long long n = 0;
+  for (int y = 0; y < a.surface()->h; ++y)
+    for (int x = 0; x < a.surface()->w; ++x) {
+      const Rgba p = a.at(x, y), q = b.at(x, y);
+      n += std::abs(p.r - q.r) > tolerance || std::abs(p.g - q.g) > tolerance || std::abs(p.b - q.b) > tolerance;
+    }
+  return n;
+}
+
 // An opaque picture of the stage's size, three bands of colour (no alpha channel).
 void writeBackdrop(const TempAssets& assets) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 640, 960, 24, SDL_PIXELFORMAT_RGB24);
@@ -57,6 +68,7 @@ struct SceneCase {
   const char* name;
   double scale;
   bool backdrop;  // an opaque full-stage picture under everything
+  Drawing drawing = Drawing::Screenshot;
 };
 
 void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.name; }
@@ -69,9 +81,17 @@ TEST_P(PartialRedraw, DrawsTheSamePixelsAsWholeFramesThroughRandomChanges) {
   writeBackdrop(assets);
   VirtualClock clock;
   Stage stage(clock);
-  Canvas whole(assets.dir(), c.scale), partial(assets.dir(), c.scale);
+  Canvas whole(assets.dir(), c.scale, c.drawing), partial(assets.dir(), c.scale, c.drawing);
   partial.painter().setPartialRedraw(true);
   for (Canvas* canvas : {&whole, &partial}) canvas->painter().setScaleEveryPicture(true);  // as the window draws
+  // The window's own copies against SDL's, frame by frame: the same pixels, up to rounding
+  // (the window's blend rounds each channel to the nearest, SDL's a little low, which adds
+  // up to a few levels where several blended layers overlap).
+  std::unique_ptr<Canvas> bySdl;
+  if (c.drawing == Drawing::Window) {
+    bySdl = std::make_unique<Canvas>(assets.dir(), c.scale);
+    bySdl->painter().setScaleEveryPicture(true);
+  }
 
   if (c.backdrop) stage.root().add(std::make_unique<Bitmap>("test/backdrop", 640, 960, 0, 0));
   auto& layer = stage.root().add(std::make_unique<DisplayObject>("layer"));
@@ -152,6 +172,10 @@ TEST_P(PartialRedraw, DrawsTheSamePixelsAsWholeFramesThroughRandomChanges) {
     whole.draw(stage);
     partial.draw(stage);
     ASSERT_EQ(differingPixels(whole, partial), 0) << c.name << ": frame " << frame;
+    if (bySdl) {
+      bySdl->draw(stage);
+      ASSERT_EQ(pixelsApart(whole, *bySdl, 4), 0) << c.name << ": frame " << frame;
+    }
     stage.destroyBuried();
   }
 }
@@ -159,7 +183,9 @@ TEST_P(PartialRedraw, DrawsTheSamePixelsAsWholeFramesThroughRandomChanges) {
 INSTANTIATE_TEST_SUITE_P(Scenes, PartialRedraw,
                          ::testing::Values(SceneCase{"cleared_scale_1", 1, false},
                                            SceneCase{"backdrop_scale_1", 1, true},
-                                           SceneCase{"backdrop_scale_1_5", 1.5, true}),
+                                           SceneCase{"backdrop_scale_1_5", 1.5, true},
+                                           SceneCase{"window_cleared_scale_1", 1, false, Drawing::Window},
+                                           SceneCase{"window_backdrop_scale_1_5", 1.5, true, Drawing::Window}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // At pixel scale 1 the backdrop is copied as it is; at any other scale every picture is

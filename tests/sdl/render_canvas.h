@@ -54,15 +54,24 @@ class TempAssets {
   fs::path dir_;
 };
 
+// How a canvas draws: as screenshots do, or as the window does (pixels without alpha, as an
+// X11 window's, with the painter making its 1:1 copies itself into them).
+enum class Drawing { Screenshot, Window };
+
 // A software renderer on a stage-sized (times scale) surface.
 class Canvas {
  public:
-  explicit Canvas(const std::string& assets, double scale = 1) {
+  explicit Canvas(const std::string& assets, double scale = 1, Drawing drawing = Drawing::Screenshot)
+      : window_(drawing == Drawing::Window) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(640 * scale), static_cast<int>(960 * scale), 32,
-                                              SDL_PIXELFORMAT_RGBA32);
+                                              window_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGBA32);
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     painter_ = std::make_unique<StageRenderer>(renderer_, assets);
     painter_->setPixelScale(scale);
+    if (window_) {
+      painter_->setScaleEveryPicture(true);
+      painter_->setOwnCopies(true);
+    }
   }
   ~Canvas() {
     painter_.reset();
@@ -70,12 +79,17 @@ class Canvas {
     SDL_FreeSurface(surface_);
   }
   void draw(Stage& stage) {
+    painter_->setDirectPixels(window_ ? surface_ : nullptr);
     painter_->draw(stage);
+    painter_->setDirectPixels(nullptr);
     SDL_RenderPresent(renderer_);
   }
   Rgba at(int x, int y) const {
-    const auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
-    return Rgba{p[0], p[1], p[2], p[3]};
+    const Uint32 p =
+        *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4);
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetRGBA(p, surface_->format, &r, &g, &b, &a);
+    return Rgba{r, g, b, a};
   }
   // Pixels darker than mid grey inside and outside a rectangle.
   void countDark(int x0, int y0, int x1, int y1, int& inside, int& outside) const {
@@ -91,6 +105,7 @@ class Canvas {
   SDL_Surface* surface() const { return surface_; }
 
  private:
+  bool window_;
   SDL_Surface* surface_;
   SDL_Renderer* renderer_;
   std::unique_ptr<StageRenderer> painter_;

@@ -1,0 +1,21 @@
+// The software window's own copies of 1:1 pictures onto its pixels: rows of 32-bit pixels
+// (blue in the low byte, then green, red, and alpha or nothing in the high byte, SDL's
+// ARGB8888 and RGB888) blended or copied onto the window's, several pixels at a time. SDL's
+// software renderer blends one pixel per step; a page at rest spends most of its drawing time
+// there, blending the boxes that changed.
+#pragma once
+
+#include <cstdint>
+
+namespace zoo::pixels {
+
+// Blends w x h pixels of `src` (alpha in the high byte, times alphaMod / 255) over `dst`,
+// rounding each channel to the nearest: an opaque pixel comes out as itself, a clear one
+// leaves dst as it was. Pitches in pixels. The high byte of dst becomes 0xff (opaque).
+void blendOver(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h,
+               std::uint8_t alphaMod);
+
+// Copies w x h pixels as they are, the high byte set to 0xff.
+void copyOpaque(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h);
+
+}  // namespace zoo::pixels
