@@ -215,6 +215,7 @@ void BM_WindowFrame(benchmark::State& state, int page, bool partial, double scal
       StageRenderer painter(renderer, assetsDir());
       painter.setPartialRedraw(true);  // SdlWindowApp's choice for the software renderer
       painter.setScaleEveryPicture(true);
+      painter.setOwnCopies(true);
       WindowFrame frame(window, renderer, painter);
       frame.draw(zoo.world.stage);
       double uploads = 0, redrawn = 0, presented = 0;

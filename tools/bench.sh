@@ -170,7 +170,7 @@ if [ "$window_run" = 1 ]; then
       return 0
     fi
     start_peer
-    sleep 5  # boot screen, game screen, the welcome-back panel fades out; the peer's menu shows
+    sleep 10  # boot screen, splash, the welcome-back message (5 s) and its fade; the peer's menu shows
     if [ -n "$peer_pid" ] && [ -d "/proc/$peer_pid" ]; then
       pair=$(cpu_pair "$pid" "$peer_pid" "$idle_s")
       echo "idle_cpu_$tag=${pair% *}" >>"$out"
