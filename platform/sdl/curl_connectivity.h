@@ -1,6 +1,8 @@
 // Connectivity on libcurl: each monitor, once started, asks its web address for its headers
 // from a thread of its own, and reports reachable (any HTTP answer) or not to the game's
-// thread through the stage's input queue: once at start, then again every period.
+// thread through the stage's input queue: once at start, then again every period. libcurl
+// itself is loaded by the first probe, on its thread (without it, every probe says "not
+// reachable", and that is said once on stderr).
 //
 // Offline (the --offline switch, or a build with ZOO_OFFLINE), nothing is contacted: no
 // monitor is made, and the game then takes the network as unreachable (its video button stays

@@ -23,8 +23,14 @@ bool isFile(const std::filesystem::path& p) {
 
 }  // namespace
 
-SdlSound::SdlSound(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {
+SdlSound::SdlSound(std::string assetsDir, bool openNow) : assetsDir_(std::move(assetsDir)) {
   setAmbientMode();
+  if (openNow) start();
+}
+
+void SdlSound::start() {
+  if (started_) return;
+  started_ = true;
   audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (!audioStarted_) {
     std::fprintf(stderr, "zoo: no sound: %s\n", SDL_GetError());
@@ -91,6 +97,7 @@ Mix_Chunk* SdlSound::effect(std::string_view name) {
 }
 
 void SdlSound::playEffect(std::string_view name) {
+  start();
   if (!open_) return;
   if (Mix_Chunk* chunk = effect(name)) Mix_PlayChannel(-1, chunk, 0);
 }
@@ -116,6 +123,7 @@ std::string SdlSound::findMusic(std::string_view file) const {
 }
 
 int SdlSound::playMusic(std::string_view file, double startMs, int loops) {
+  start();
   if (!open_) return 0;
   const std::string path = findMusic(file);
   if (path.empty()) {

@@ -23,8 +23,11 @@ class SdlSound : public Sound {
   static constexpr int kChunkSamples = 1024;
   static constexpr int kEffectChannels = 16;  // effects sounding at once, at most
 
-  // Opens the audio device. The ambient playback category is asked for before it opens.
-  explicit SdlSound(std::string assetsDir);
+  // Opens the audio device (openNow), or leaves that to start() or to the first sound played,
+  // whichever comes first: a window opens it after its first frame, so that the first frame
+  // does not wait for the audio subsystem and its device. The ambient playback category is
+  // asked for before the device opens.
+  explicit SdlSound(std::string assetsDir, bool openNow = true);
   ~SdlSound() override;
   SdlSound(const SdlSound&) = delete;
   SdlSound& operator=(const SdlSound&) = delete;
@@ -49,6 +52,9 @@ class SdlSound : public Sound {
   // music or an effect still sounding, nothing changes.
   void sleep();
   void wake();
+  // Starts the audio subsystem and opens the device, once (later calls do nothing).
+  void start();
+  bool started() const { return started_; }
   bool asleep() const { return asleep_; }
 
   bool deviceOpen() const { return open_; }
@@ -64,6 +70,7 @@ class SdlSound : public Sound {
   void closeDevice();
 
   std::string assetsDir_;
+  bool started_ = false;  // start() ran (whether or not a device opened)
   bool audioStarted_ = false;
   bool open_ = false;
   bool asleep_ = false;

@@ -172,7 +172,8 @@ SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
-  sound_ = std::make_unique<SdlSound>(options_.assetsDir);
+  // The audio device opens after the first frame (or at the first sound, if that comes first).
+  sound_ = std::make_unique<SdlSound>(options_.assetsDir, false);
 
   videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   if (!videoStarted_) {
@@ -183,8 +184,6 @@ SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
     error_ = "no display";
     return;
   }
-  // Gamepads are welcome but not needed: without the subsystem the game plays the same.
-  padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   int w = 0, h = 0;
   initialWindowSize(options_.scale, w, h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -239,6 +238,15 @@ SdlWindowApp::~SdlWindowApp() {
   sound_.reset();
   if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindowApp::finishStartUp() {
+  if (startUpFinished_) return;
+  startUpFinished_ = true;
+  // Gamepads are welcome but not needed: without the subsystem the game plays the same. A pad
+  // already plugged in is announced by SDL's device-added event, as one plugged in later.
+  padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  sound_->start();
 }
 
 void SdlWindowApp::drawFrame(Stage& stage) {
@@ -352,6 +360,7 @@ int SdlWindowApp::run(Stage& stage, int maxFrames, std::function<void()> afterFr
     ++framesStepped_;
     if (backLeaves || app_.exitRequested() || leaveSignal != 0) return leave();
     if (input.active()) drawFrame(stage);
+    finishStartUp();  // once, after the first frame was drawn (or the first step, hidden)
     if (afterFrame) afterFrame();
     if (maxFrames >= 0 && framesStepped_ >= maxFrames) return leave();
 

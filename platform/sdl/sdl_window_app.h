@@ -81,6 +81,8 @@ class SdlWindowApp {
 
  private:
   void drawFrame(Stage& stage);
+  // What the first frame need not wait for: the audio device and the gamepads.
+  void finishStartUp();
 
   WindowOptions options_;
   SdlClock clock_;
@@ -90,6 +92,7 @@ class SdlWindowApp {
   std::string error_;
   bool videoStarted_ = false;
   bool padsStarted_ = false;
+  bool startUpFinished_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<StageRenderer> painter_;
