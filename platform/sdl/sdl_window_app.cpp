@@ -108,6 +108,23 @@ bool mayHaveGpu() {
 #endif
 }
 
+// Starts SDL's video. On X11 SDL opens an input method for typed text in the environment's
+// locale, whose compose table (thousands of lines for a UTF-8 locale) took 8-12 ms of every
+// start; the game reads keys and never typed text, so the input method is opened in the C
+// locale unless the player chose one (XMODIFIERS, SDL_IM_MODULE) or a locale of their own
+// (LC_ALL). The locale of the program itself is not touched.
+bool startVideo() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+  const bool ownInputMethod = std::getenv("XMODIFIERS") || std::getenv("SDL_IM_MODULE") || std::getenv("LC_ALL");
+  if (!ownInputMethod) setenv("LC_ALL", "C", 1);
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (!ownInputMethod) unsetenv("LC_ALL");
+  return started;
+#else
+  return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+#endif
+}
+
 // zoo-YYYYmmdd-HHMMSS-N.png, N counting the screenshots of this run (several fit in a second).
 std::string timestampedShotName() {
   static int taken = 0;
@@ -175,7 +192,7 @@ SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
   // The audio device opens after the first frame (or at the first sound, if that comes first).
   sound_ = std::make_unique<SdlSound>(options_.assetsDir, false);
 
-  videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  videoStarted_ = startVideo();
   if (!videoStarted_) {
     error_ = std::string("no video: ") + SDL_GetError();
     return;

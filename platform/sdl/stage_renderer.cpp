@@ -32,6 +32,8 @@ constexpr int kShapeMargin = 1;
 // textures in one frame (a shape whose size changes every frame), is drawn as triangles.
 constexpr double kShapeMaxTargets = 2;
 constexpr double kShapeMadePerFrameTargets = 2;
+// Mixes a large texture's id into the frame's hash of the large textures drawn.
+constexpr std::uint64_t kLargeDrawnMix = 0x9e3779b97f4a7c15ull;
 
 // The lines of a text (split at '\n').
 std::vector<std::string> splitLines(const std::string& text) {
@@ -60,6 +62,16 @@ void freeIdle(Map& textures, unsigned long long frame, unsigned long long idleFr
       ++it;
     }
   }
+}
+
+// Whether a picture has see-through pixels: an alpha channel, a colour key or a palette
+// colour that is not opaque (as SDL decides when it makes the picture's texture).
+bool surfaceHasAlpha(SDL_Surface* surface) {
+  if (surface->format->Amask != 0 || SDL_HasColorKey(surface)) return true;
+  if (const SDL_Palette* palette = surface->format->palette)
+    for (int i = 0; i < palette->ncolors; ++i)
+      if (palette->colors[i].a != SDL_ALPHA_OPAQUE) return true;
+  return false;
 }
 
 template <class Map>
@@ -161,6 +173,10 @@ void StageRenderer::draw(Stage& stage) {
   lastLargeDrawn_ = largeDrawn_;
   if (restFrames_ == kRestFrames) freed = evictUndrawn();
   if (frame_ % kEvictEveryFrames == 0) evictIdle();
+  if (static_cast<double>(pixelsMadeSinceTrim_) > kUndrawnKeepTargets * static_cast<double>(bounds_.area())) {
+    pixelsMadeSinceTrim_ = 0;
+    freed = trimUndrawn() || freed;
+  }
 #if defined(__GLIBC__)
   // What the pictures of pages gone by held goes back to the system, not to the heap's free list.
   if (freed) malloc_trim(0);
@@ -277,6 +293,7 @@ bool StageRenderer::adopt(SDL_Surface* surface, Texture& into, SDL_ScaleMode sca
   }
   SDL_FreeSurface(surface);
   if (!into.texture) return false;
+  pixelsMadeSinceTrim_ += static_cast<long long>(into.w) * into.h;
   Uint32 format = 0;
   into.hasAlpha =
       SDL_QueryTexture(into.texture, &format, nullptr, nullptr, nullptr) != 0 || SDL_ISPIXELFORMAT_ALPHA(format);
@@ -293,7 +310,19 @@ StageRenderer::Texture* StageRenderer::picture(const std::string& name) {
     const std::string path = assetsDir_ + "/" + name + ".png";
     Texture entry;
     if (SDL_Surface* surface = IMG_Load(path.c_str())) {
-      if (adopt(surface, entry, SDL_ScaleModeLinear, true)) {
+      // At a pixel scale other than 1 an opaque picture (a backdrop) is drawn through its
+      // scaled copy, made in ARGB8888: its texture is made in that format too, so that SDL
+      // scales it straight into the copy. From another format SDL converts it and scales it
+      // into a temporary picture of the copy's size first (8 MB more for a backdrop at 1.5).
+      // The same pixels: the alpha it gains is opaque.
+      const bool opaque = !surfaceHasAlpha(surface);
+      if (opaque && software_ && scale_ != 1 && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = argb;
+      }
+      if (surface && adopt(surface, entry, SDL_ScaleModeLinear, !opaque)) {
+        if (opaque) entry.hasAlpha = false;
         ++uploads_;
         pictureInfo_[name] = PictureInfo{entry.w, entry.h, entry.hasAlpha};
       } else {
@@ -363,6 +392,7 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
     }
     entry.w = w;
     entry.h = h;
+    pixelsMadeSinceTrim_ += area;
     entry.hasAlpha = original->hasAlpha;
     entry.id = nextTextureId_++;
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -396,7 +426,7 @@ void StageRenderer::addBitmap(const Bitmap& bitmap, const Placement& at) {
     pic = original;
   }
   if (!pic->texture) return;
-  if (isLarge(*pic)) largeDrawn_ = (largeDrawn_ ^ pic->id) * 0x9e3779b97f4a7c15ull;
+  if (isLarge(*pic)) largeDrawn_ = (largeDrawn_ ^ pic->id) * kLargeDrawnMix;
   const SDL_Color tint = toSdl(bitmap.tint, at.alpha);
   // A picture without an alpha channel drawn fully opaque is copied, not blended: the same
   // pixels, and SDL's software renderer copies a full-screen backdrop many times faster.
@@ -590,6 +620,9 @@ void StageRenderer::addShape(const Shape& shape, const Placement& at) {
   const int w = static_cast<int>(std::ceil(look.width)) + 2 * kShapeMargin;
   const int h = static_cast<int>(std::ceil(look.height)) + 2 * kShapeMargin;
   if (const Texture* tex = shapeTexture(look, w, h)) {
+    // A large shape (a splash's sky) counts among the large pictures drawn: when it goes, the
+    // screen at rest frees it and what else it showed.
+    if (isLarge(*tex)) largeDrawn_ = (largeDrawn_ ^ tex->id) * kLargeDrawnMix;
     const SDL_FRect dst{static_cast<float>(std::lround(x0) - kShapeMargin),
                         static_cast<float>(std::lround(y0) - kShapeMargin), static_cast<float>(tex->w),
                         static_cast<float>(tex->h)};
@@ -610,6 +643,35 @@ bool StageRenderer::evictUndrawn() {
   freeIdle(texts_, frame_, 0);
   freeIdle(shapes_, frame_, 0);
   return pictures_.size() + texts_.size() + shapes_.size() != before;
+}
+
+bool StageRenderer::trimUndrawn() {
+  struct Undrawn {
+    unsigned long long lastUsed;
+    long long pixels;
+    std::unordered_map<std::string, Texture>* map;
+    const std::string* key;
+  };
+  std::vector<Undrawn> undrawn;
+  long long pixels = 0;
+  for (auto* map : {&pictures_, &texts_, &shapes_}) {
+    for (const auto& [key, t] : *map) {
+      if (!t.texture || t.lastUsed == frame_) continue;
+      undrawn.push_back({t.lastUsed, static_cast<long long>(t.w) * t.h, map, &key});
+      pixels += undrawn.back().pixels;
+    }
+  }
+  const auto keep = static_cast<long long>(kUndrawnKeepTargets * static_cast<double>(bounds_.area()));
+  if (pixels <= keep) return false;
+  std::sort(undrawn.begin(), undrawn.end(), [](const Undrawn& a, const Undrawn& b) { return a.lastUsed < b.lastUsed; });
+  for (const Undrawn& u : undrawn) {
+    if (pixels <= keep) break;
+    auto it = u.map->find(*u.key);
+    SDL_DestroyTexture(it->second.texture);
+    u.map->erase(it);
+    pixels -= u.pixels;
+  }
+  return true;
 }
 
 void StageRenderer::evictIdle() {

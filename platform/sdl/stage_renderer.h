@@ -59,6 +59,11 @@ class StageRenderer {
   // change), every picture, text and shape texture the frame did not draw is freed at once,
   // and the freed memory is given back to the system: what the pages gone by held.
   static constexpr int kRestFrames = 3;
+  // Textures a frame did not draw are kept, to show again without being made again, up to
+  // this many targets' worth of pixels; past it the least recently drawn go first. A read-out
+  // that changes every frame (a count rolling up) would otherwise keep three seconds of
+  // texts, some 10 MB at pixel scale 1.5.
+  static constexpr double kUndrawnKeepTargets = 0.5;
   // A picture or shape texture of at least this many pixels whose largest opaque box holds a
   // quarter of them or more is drawn as that box copied and the rest blended (opaque_core.h).
   static constexpr long long kCoreMinPixels = 4096;
@@ -174,6 +179,9 @@ class StageRenderer {
   void evictIdle();
   // Frees the textures this frame did not draw; true when it freed any.
   bool evictUndrawn();
+  // Frees the least recently drawn of the textures this frame did not draw, down to
+  // kUndrawnKeepTargets; true when it freed any.
+  bool trimUndrawn();
   bool isLarge(const Texture& t) const { return static_cast<long long>(t.w) * t.h * 4 >= bounds_.area(); }
 
   SDL_Renderer* renderer_;
@@ -192,6 +200,7 @@ class StageRenderer {
   bool fontMissing_ = false;
   double shapePixelsMade_ = 0;                         // shape texture pixels made this frame
   double prescaledPixelsMade_ = 0;                     // scaled picture pixels made this frame
+  long long pixelsMadeSinceTrim_ = 0;                  // texture pixels made since trimUndrawn() looked
   std::uint64_t largeDrawn_ = 0, lastLargeDrawn_ = 0;  // which large pictures a frame drew (a hash)
   int restFrames_ = 0;                                 // frames the large pictures drawn stayed the same
 
