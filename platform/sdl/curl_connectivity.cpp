@@ -2,6 +2,10 @@
 
 #include <SDL_loadso.h>
 #include <curl/curl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -9,6 +13,8 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+
+extern "C" char** environ;
 
 namespace zoo {
 
@@ -91,8 +97,8 @@ struct ProbeState {
 
 class CurlMonitor final : public ConnectivityMonitor {
  public:
-  CurlMonitor(Stage& stage, std::string url, double periodMs, bool offline)
-      : stage_(stage), url_(std::move(url)), period_(periodMs), offline_(offline) {}
+  CurlMonitor(Stage& stage, std::string url, double periodMs, bool offline, std::string program)
+      : stage_(stage), url_(std::move(url)), period_(periodMs), offline_(offline), program_(std::move(program)) {}
   ~CurlMonitor() override { stopMonitor(); }
 
   void start() override {
@@ -117,7 +123,9 @@ class CurlMonitor final : public ConnectivityMonitor {
   void work(std::shared_ptr<ProbeState> state, std::weak_ptr<char> life) {
     const auto period = std::chrono::duration<double, std::milli>(period_);
     while (!state->stopped) {
-      const bool reachable = !offline_ && CurlConnectivity::probe(url_, &state->stopped);
+      const bool reachable = !offline_ && (program_.empty() ? CurlConnectivity::probe(url_, &state->stopped)
+                                                            : CurlConnectivity::probeInProcess(program_, url_,
+                                                                                               &state->stopped));
       if (state->stopped) break;
       stage_.post([this, state, life, reachable] {
         if (!state->stopped && !life.expired()) status.emit(reachable);
@@ -131,6 +139,7 @@ class CurlMonitor final : public ConnectivityMonitor {
   std::string url_;
   double period_;
   bool offline_;
+  std::string program_;
   std::shared_ptr<ProbeState> state_;
   std::thread worker_;
 };
@@ -141,7 +150,29 @@ CurlConnectivity::CurlConnectivity(Stage& stage, double periodMs, bool offline)
     : stage_(stage), periodMs_(periodMs), offline_(offline) {}
 
 std::unique_ptr<ConnectivityMonitor> CurlConnectivity::create(std::string_view url) {
-  return std::make_unique<CurlMonitor>(stage_, std::string(url), periodMs_, offline_);
+  return std::make_unique<CurlMonitor>(stage_, std::string(url), periodMs_, offline_, program_);
+}
+
+bool CurlConnectivity::probeInProcess(const std::string& program, const std::string& url,
+                                      const std::atomic<bool>* cancel) {
+  std::string name = program, option = "--probe-connectivity", address = url;
+  char* argv[] = {name.data(), option.data(), address.data(), nullptr};
+  pid_t child = 0;
+  if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+  // The probe gives up on its own after its timeout; past that and a little more it is stuck.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(kTimeoutSeconds + 2);
+  while (true) {
+    int status = 0;
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (done < 0) return false;
+    if ((cancel && cancel->load()) || std::chrono::steady_clock::now() > giveUp) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+  }
 }
 
 bool CurlConnectivity::probe(const std::string& url, const std::atomic<bool>* cancel) {
