@@ -61,16 +61,15 @@ const Curl* curl() {
     for (const char* name : kCurlLibraries)
       if ((library = SDL_LoadObject(name)) != nullptr) break;
     Curl& c = loaded;
-    const bool all = library && bind(library, c.globalInit, "curl_global_init") &&
-                     bind(library, c.easyInit, "curl_easy_init") && bind(library, c.easySetopt, "curl_easy_setopt") &&
-                     bind(library, c.easyGetinfo, "curl_easy_getinfo") &&
-                     bind(library, c.easyCleanup, "curl_easy_cleanup") && bind(library, c.multiInit, "curl_multi_init") &&
-                     bind(library, c.multiAddHandle, "curl_multi_add_handle") &&
-                     bind(library, c.multiPerform, "curl_multi_perform") &&
-                     bind(library, c.multiPoll, "curl_multi_poll") &&
-                     bind(library, c.multiInfoRead, "curl_multi_info_read") &&
-                     bind(library, c.multiRemoveHandle, "curl_multi_remove_handle") &&
-                     bind(library, c.multiCleanup, "curl_multi_cleanup");
+    const bool all =
+        library && bind(library, c.globalInit, "curl_global_init") && bind(library, c.easyInit, "curl_easy_init") &&
+        bind(library, c.easySetopt, "curl_easy_setopt") && bind(library, c.easyGetinfo, "curl_easy_getinfo") &&
+        bind(library, c.easyCleanup, "curl_easy_cleanup") && bind(library, c.multiInit, "curl_multi_init") &&
+        bind(library, c.multiAddHandle, "curl_multi_add_handle") &&
+        bind(library, c.multiPerform, "curl_multi_perform") && bind(library, c.multiPoll, "curl_multi_poll") &&
+        bind(library, c.multiInfoRead, "curl_multi_info_read") &&
+        bind(library, c.multiRemoveHandle, "curl_multi_remove_handle") &&
+        bind(library, c.multiCleanup, "curl_multi_cleanup");
     if (!all) {
       std::fprintf(stderr, "zoo: no connectivity probe: libcurl could not be loaded\n");
       return;
@@ -123,9 +122,9 @@ class CurlMonitor final : public ConnectivityMonitor {
   void work(std::shared_ptr<ProbeState> state, std::weak_ptr<char> life) {
     const auto period = std::chrono::duration<double, std::milli>(period_);
     while (!state->stopped) {
-      const bool reachable = !offline_ && (program_.empty() ? CurlConnectivity::probe(url_, &state->stopped)
-                                                            : CurlConnectivity::probeInProcess(program_, url_,
-                                                                                               &state->stopped));
+      const bool reachable =
+          !offline_ && (program_.empty() ? CurlConnectivity::probe(url_, &state->stopped)
+                                         : CurlConnectivity::probeInProcess(program_, url_, &state->stopped));
       if (state->stopped) break;
       stage_.post([this, state, life, reachable] {
         if (!state->stopped && !life.expired()) status.emit(reachable);

@@ -16,6 +16,8 @@
 
 namespace zoo {
 
+struct SdlMixer;
+
 class SdlSound : public Sound {
  public:
   static constexpr int kFrequency = 44100;
@@ -70,7 +72,8 @@ class SdlSound : public Sound {
   void closeDevice();
 
   std::string assetsDir_;
-  bool started_ = false;  // start() ran (whether or not a device opened)
+  const SdlMixer* mix_ = nullptr;  // SDL_mixer's functions, once started
+  bool started_ = false;           // start() ran (whether or not a device opened)
   bool audioStarted_ = false;
   bool open_ = false;
   bool asleep_ = false;

@@ -95,7 +95,7 @@ StageRenderer::~StageRenderer() {
   freeAll(pictures_);
   freeAll(texts_);
   freeAll(shapes_);
-  for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+  if (font_) TTF_CloseFont(font_);
   if (ttfStarted_) TTF_Quit();
 }
 
@@ -438,17 +438,25 @@ bool StageRenderer::fontAvailable() { return font(kMinTextPixels) != nullptr; }
 
 TTF_Font* StageRenderer::font(int pixels) {
   if (!ttfStarted_ || fontMissing_) return nullptr;
-  auto it = fonts_.find(pixels);
-  if (it != fonts_.end()) return it->second;
+  if (font_) {
+    // One font, set to the size asked for: each size opened apart kept a face, its tables and
+    // a glyph cache of its own (a text's fitting tries several sizes), and read the font file
+    // again, in small pieces, to open it.
+    if (pixels != fontPixels_) {
+      if (TTF_SetFontSize(font_, pixels) != 0) return nullptr;
+      fontPixels_ = pixels;
+    }
+    return font_;
+  }
   const std::string path = assetsDir_ + "/" + kFontFile;
-  TTF_Font* f = TTF_OpenFont(path.c_str(), pixels);
-  if (!f) {
+  font_ = TTF_OpenFont(path.c_str(), pixels);
+  if (!font_) {
     fontMissing_ = true;
     std::fprintf(stderr, "zoo: font %s is missing, texts are not drawn (%s)\n", path.c_str(), TTF_GetError());
     return nullptr;
   }
-  fonts_.emplace(pixels, f);
-  return f;
+  fontPixels_ = pixels;
+  return font_;
 }
 
 int StageRenderer::outlinePixelsAt(const Text& text, int px) const {

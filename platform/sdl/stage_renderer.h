@@ -22,7 +22,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -218,7 +217,8 @@ class StageRenderer {
 
   std::unordered_map<std::string, Texture> pictures_;  // by name, and scaled copies by name and size
   std::unordered_map<std::string, PictureInfo> pictureInfo_;
-  std::map<int, TTF_Font*> fonts_;                   // by pixel size
+  TTF_Font* font_ = nullptr;  // the game's font, at fontPixels_ pixels
+  int fontPixels_ = 0;
   std::unordered_map<std::string, Texture> texts_;   // by content and style
   std::unordered_map<std::string, Texture> shapes_;  // by look
 };

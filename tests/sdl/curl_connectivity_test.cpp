@@ -3,11 +3,11 @@
 #include "platform/sdl/curl_connectivity.h"
 
 #include <arpa/inet.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -235,7 +235,8 @@ TEST_F(CurlConnectivityTest, StoppingAndDestroyingAreQuickAndReportsAfterwardsAr
 // notes the address it was given, and exits with a status (or hangs).
 std::string probeScript(const std::string& name, const std::string& body) {
   const std::string path = ::testing::TempDir() + "zoo-probe-" + name + ".sh";
-  std::ofstream(path) << "#!/bin/sh\n[ \"$1\" = --probe-connectivity ] || exit 9\necho \"$2\" > \"$0.url\"\n" << body << "\n";
+  std::ofstream(path) << "#!/bin/sh\n[ \"$1\" = --probe-connectivity ] || exit 9\necho \"$2\" > \"$0.url\"\n"
+                      << body << "\n";
   chmod(path.c_str(), 0755);
   return path;
 }
@@ -246,8 +247,8 @@ TEST_F(CurlConnectivityTest, AProbeInAProcessOfItsOwnAnswersWithItsExitStatus) {
     const char* body;
     bool reachable;
   };
-  for (const Case& c : {Case{"answers", "exit 0", true}, Case{"fails", "exit 1", false},
-                        Case{"crashes", "kill -SEGV $$", false}}) {
+  for (const Case& c :
+       {Case{"answers", "exit 0", true}, Case{"fails", "exit 1", false}, Case{"crashes", "kill -SEGV $$", false}}) {
     SCOPED_TRACE(c.name);
     const std::string program = probeScript(c.name, c.body);
     EXPECT_EQ(CurlConnectivity::probeInProcess(program, "https://zoo.invalid/"), c.reachable);
