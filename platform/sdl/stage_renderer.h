@@ -62,7 +62,7 @@ class StageRenderer {
   // this many targets' worth of pixels; past it the least recently drawn go first. A read-out
   // that changes every frame (a count rolling up) would otherwise keep three seconds of
   // texts, some 10 MB at pixel scale 1.5.
-  static constexpr double kUndrawnKeepTargets = 0.5;
+  static constexpr double kUndrawnKeepTargets = 0.25;
   // A picture or shape texture of at least this many pixels whose largest opaque box holds a
   // quarter of them or more is drawn as that box copied and the rest blended (opaque_core.h).
   static constexpr long long kCoreMinPixels = 4096;

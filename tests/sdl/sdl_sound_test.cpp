@@ -89,6 +89,24 @@ TEST_F(SdlSoundTest, EffectsOverlapOnChannelsOfTheirOwn) {
   EXPECT_EQ(Mix_Playing(-1), SdlSound::kEffectChannels);
 }
 
+TEST_F(SdlSoundTest, ADeferredStartOpensTheDeviceAtStartOrAtTheFirstSound) {
+  {
+    SdlSound sound(files.assets(), /*openNow=*/false);
+    EXPECT_FALSE(sound.started());
+    EXPECT_FALSE(sound.deviceOpen());
+    sound.setVolume(0.5);  // remembered for when the device opens
+    sound.start();
+    ASSERT_TRUE(sound.deviceOpen());
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    sound.start();  // once
+    EXPECT_TRUE(sound.deviceOpen());
+  }
+  SdlSound sound(files.assets(), /*openNow=*/false);
+  sound.playEffect("ClickSE");  // a sound before start() opens the device and sounds
+  ASSERT_TRUE(sound.deviceOpen());
+  EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
 TEST_F(SdlSoundTest, MusicIsFoundBesideOrInTheAssetsFolder) {
   SdlSound sound(files.assets() + "/");
   EXPECT_EQ(sound.findMusic("theme.wav"), (files.root() / "theme.wav").string());
