@@ -168,6 +168,14 @@ void StageRenderer::draw(Stage& stage) {
   lastTarget_ = target;
   lastScale_ = scale_;
 
+  for (const std::string& name : originalsToFree_) {
+    auto it = pictures_.find(name);
+    if (it != pictures_.end() && it->second.texture && !(it->second.lastUsed == frame_ && it->second.usedAsItIs)) {
+      SDL_DestroyTexture(it->second.texture);
+      pictures_.erase(it);
+    }
+  }
+  originalsToFree_.clear();
   bool freed = false;
   restFrames_ = largeDrawn_ == lastLargeDrawn_ ? restFrames_ + 1 : 0;
   lastLargeDrawn_ = largeDrawn_;
@@ -399,8 +407,14 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     ++uploads_;
     if (!drawnAsItIs) {
-      SDL_DestroyTexture(original->texture);
-      pictures_.erase(name);
+      // A small original may make another size of copy this frame (the same emoji drawn at
+      // two sizes): it is freed at the frame's end, not decoded again. A large one goes now.
+      if (isLarge(*original)) {
+        SDL_DestroyTexture(original->texture);
+        pictures_.erase(name);
+      } else {
+        originalsToFree_.push_back(name);
+      }
     }
     it = pictures_.emplace(std::move(key), entry).first;
   }

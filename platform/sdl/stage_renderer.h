@@ -217,7 +217,8 @@ class StageRenderer {
 
   std::unordered_map<std::string, Texture> pictures_;  // by name, and scaled copies by name and size
   std::unordered_map<std::string, PictureInfo> pictureInfo_;
-  TTF_Font* font_ = nullptr;  // the game's font, at fontPixels_ pixels
+  std::vector<std::string> originalsToFree_;  // originals loaded this frame only to be scaled
+  TTF_Font* font_ = nullptr;                  // the game's font, at fontPixels_ pixels
   int fontPixels_ = 0;
   std::unordered_map<std::string, Texture> texts_;   // by content and style
   std::unordered_map<std::string, Texture> shapes_;  // by look
