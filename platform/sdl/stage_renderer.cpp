@@ -130,10 +130,13 @@ void StageRenderer::draw(Stage& stage) {
   gather(stage.root(), top);
   gather(stage.overlay(), top);
   const std::size_t cover = findCover();
+  PixelBox hidden;
+  const std::size_t occluder = findOccluder(cover == items_.size() ? 0 : cover, hidden);
   list_.reset();
   list_.clears = cover == items_.size();
   for (std::size_t i = cover == items_.size() ? 0 : cover; i < items_.size(); ++i) {
     const Item& item = items_[i];
+    if (i < occluder && hidden.contains(reach(item))) continue;  // under the occluder's opaque pixels
     switch (item.node->kind()) {
       case DisplayObject::Kind::Bitmap: addBitmap(static_cast<const Bitmap&>(*item.node), item.at); break;
       case DisplayObject::Kind::Text: addText(static_cast<const Text&>(*item.node), item.at); break;
@@ -222,6 +225,59 @@ std::size_t StageRenderer::findCover() {
     if (info && !info->hasAlpha) return i;
   }
   return items_.size();
+}
+
+std::size_t StageRenderer::findOccluder(std::size_t from, PixelBox& hidden) {
+  hidden = {};
+  if (!software_) return items_.size();
+  for (std::size_t i = items_.size(); i-- > from;) {
+    if (items_[i].node->kind() != DisplayObject::Kind::Shape) continue;
+    const auto& shape = static_cast<const Shape&>(*items_[i].node);
+    const Placement& at = items_[i].at;
+    const double x0 = std::min(at.x, at.x + at.sx * shape.w), x1 = std::max(at.x, at.x + at.sx * shape.w);
+    const double y0 = std::min(at.y, at.y + at.sy * shape.h), y1 = std::max(at.y, at.y + at.sy * shape.h);
+    if (x0 > 0 || y0 > 0 || x1 < bounds_.x1 || y1 < bounds_.y1) continue;
+    if (std::lround(255 * std::clamp(at.alpha, 0.0, 1.0)) != 255) return items_.size();
+    ShapeLook look;
+    double lx = 0, ly = 0;
+    const Texture* tex = shapeLookAt(shape, at, look, lx, ly) ? shapeTextureFor(look) : nullptr;
+    if (!tex || tex->core.empty()) return items_.size();
+    const int dx = static_cast<int>(std::lround(lx)) - kShapeMargin;
+    const int dy = static_cast<int>(std::lround(ly)) - kShapeMargin;
+    hidden = PixelBox{tex->core.x0 + dx, tex->core.y0 + dy, tex->core.x1 + dx, tex->core.y1 + dy}.clippedTo(bounds_);
+    return i;
+  }
+  return items_.size();
+}
+
+PixelBox StageRenderer::reach(const Item& item) const {
+  // The node's box in target pixels, grown by what its drawing may reach past it: a pixel of
+  // smoothing and rounding, and for a text (never wider than its box) two lines' height (and
+  // outline) above and below it.
+  const DisplayObject& node = *item.node;
+  const Placement& at = item.at;
+  double lx = 0, ly = 0, w = 0, h = 0, growX = 2, growY = 2;
+  if (node.kind() == DisplayObject::Kind::Bitmap) {
+    const auto& b = static_cast<const Bitmap&>(node);
+    lx = -b.ax * b.w;
+    ly = -b.ay * b.h;
+    w = b.w;
+    h = b.h;
+  } else if (node.kind() == DisplayObject::Kind::Text) {
+    const auto& t = static_cast<const Text&>(node);
+    w = t.w;
+    h = t.h;
+    growY += std::fabs(at.sy) * (t.size + std::max(t.outlineWidth, 0.0)) * 2;
+  } else {
+    const auto& s = static_cast<const Shape&>(node);
+    w = s.w;
+    h = s.h;
+  }
+  const double x0 = at.x + at.sx * lx, x1 = at.x + at.sx * (lx + w);
+  const double y0 = at.y + at.sy * ly, y1 = at.y + at.sy * (ly + h);
+  return PixelBox{
+      static_cast<int>(std::floor(std::min(x0, x1) - growX)), static_cast<int>(std::floor(std::min(y0, y1) - growY)),
+      static_cast<int>(std::ceil(std::max(x0, x1) + growX)), static_cast<int>(std::ceil(std::max(y0, y1) + growY))};
 }
 
 void StageRenderer::paint(const PixelBox* clip) {
@@ -607,12 +663,13 @@ const StageRenderer::Texture* StageRenderer::shapeTexture(const ShapeLook& look,
   return &it->second;
 }
 
-void StageRenderer::addShape(const Shape& shape, const Placement& at) {
-  if (shape.w <= 0 || shape.h <= 0) return;
-  double x0 = at.x, x1 = at.x + at.sx * shape.w;
-  double y0 = at.y, y1 = at.y + at.sy * shape.h;
-  if (offTarget(x0, y0, x1, y1)) return;
-  ShapeLook look;
+bool StageRenderer::shapeLookAt(const Shape& shape, const Placement& at, ShapeLook& look, double& x0,
+                                double& y0) const {
+  if (shape.w <= 0 || shape.h <= 0) return false;
+  x0 = at.x;
+  y0 = at.y;
+  double x1 = at.x + at.sx * shape.w, y1 = at.y + at.sy * shape.h;
+  if (offTarget(x0, y0, x1, y1)) return false;
   look.upsideDown = y0 > y1;
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
@@ -628,7 +685,7 @@ void StageRenderer::addShape(const Shape& shape, const Placement& at) {
                        2, kMaxCornerSegments);
   look.filled = (shape.fill & 0xff) != 0 || (shape.fillBottom & 0xff) != 0;
   look.stroked = shape.stroke != 0 && shape.strokeWidth > 0;
-  if (!look.filled && !look.stroked) return;
+  if (!look.filled && !look.stroked) return false;
   look.fill = shape.fill;
   look.fillBottom = shape.fillBottom;
   if (look.stroked) {
@@ -636,12 +693,23 @@ void StageRenderer::addShape(const Shape& shape, const Placement& at) {
     look.sw = std::min(shape.strokeWidth * std::min(std::fabs(at.sx), std::fabs(at.sy)),
                        std::min(look.width, look.height) / 2);
   }
+  return true;
+}
+
+const StageRenderer::Texture* StageRenderer::shapeTextureFor(const ShapeLook& look) {
+  const int w = static_cast<int>(std::ceil(look.width)) + 2 * kShapeMargin;
+  const int h = static_cast<int>(std::ceil(look.height)) + 2 * kShapeMargin;
+  return shapeTexture(look, w, h);
+}
+
+void StageRenderer::addShape(const Shape& shape, const Placement& at) {
+  ShapeLook look;
+  double x0 = 0, y0 = 0;
+  if (!shapeLookAt(shape, at, look, x0, y0)) return;
 
   // Copied 1:1 from the look's texture, its box on whole target pixels (at most half a
   // pixel's shift), so a page gliding by reuses its textures; its opacity is the texture's alpha.
-  const int w = static_cast<int>(std::ceil(look.width)) + 2 * kShapeMargin;
-  const int h = static_cast<int>(std::ceil(look.height)) + 2 * kShapeMargin;
-  if (const Texture* tex = shapeTexture(look, w, h)) {
+  if (const Texture* tex = shapeTextureFor(look)) {
     // A large shape (a splash's sky) counts among the large pictures drawn: when it goes, the
     // screen at rest frees it and what else it showed.
     if (isLarge(*tex)) largeDrawn_ = (largeDrawn_ ^ tex->id) * kLargeDrawnMix;

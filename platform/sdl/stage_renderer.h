@@ -142,6 +142,14 @@ class StageRenderer {
   void gather(const DisplayObject& node, const Placement& parent);
   // The last item that covers the whole target with opaque pixels, or items_.size().
   std::size_t findCover();
+  // The last item from `from` on that is a shape over the whole target at full opacity (a
+  // splash's sky) and, in `hidden`, the target pixels its texture covers with opaque ones;
+  // items_.size() when there is none. What lies wholly under those pixels before it is not
+  // drawn nor loaded: its pixels are all overwritten (the sky's soft edge still shows what
+  // is under it there).
+  std::size_t findOccluder(std::size_t from, PixelBox& hidden);
+  // The target pixels an item's drawing may reach, generously.
+  PixelBox reach(const Item& item) const;
   void addBitmap(const Bitmap& bitmap, const Placement& at);
   void addText(const Text& text, const Placement& at);
   void addShape(const Shape& shape, const Placement& at);
@@ -171,6 +179,9 @@ class StageRenderer {
   int outlinePixelsAt(const Text& text, int px) const;
   SDL_Surface* rasterise(const Text& text, int& outlinePixels);
   const Texture* shapeTexture(const ShapeLook& look, int w, int h);
+  const Texture* shapeTextureFor(const ShapeLook& look);  // of the look's size, with its margin
+  // A shape's look where it stands and the top-left corner of its box; false when it draws nothing.
+  bool shapeLookAt(const Shape& shape, const Placement& at, ShapeLook& look, double& x0, double& y0) const;
   // Makes the texture of a surface, which it frees; `core`: looks for an opaque core too.
   bool adopt(SDL_Surface* surface, Texture& into, SDL_ScaleMode scaling, bool core = false);
   // The opaque core of 32-bit pixels, or an empty box where it would save little.

@@ -254,17 +254,39 @@ TEST_F(StageRendererTest, UndrawnTexturesAreKeptUpToAQuarterTargetAndDrawnOnesSt
 }
 
 TEST_F(StageRendererTest, ALargeShapeGoingAwayFreesAtRestWhatOnlyItShowed) {
-  // A splash over the game: a full-stage sky with a title. Once it is gone and the screen has
+  // A splash over the game: a large sky with a title. Once it is gone and the screen has
   // stayed the same for a few frames, its textures (the sky, the title) are freed at once.
   addText("到场者", 20, 400, 300, 50, 30);
   auto& splash = add(std::make_unique<DisplayObject>("splash"), 0, 0);
-  add(std::make_unique<Shape>(640, 960, 0x87ceebff, 0), 0, 0, &splash);
+  add(std::make_unique<Shape>(640, 900, 0x87ceebff, 0), 0, 0, &splash);  // a large sky, not the whole stage
   addText("七日动物园", 20, 100, 600, 100, 60, Align::Center, &splash);
   for (int i = 0; i < 10; ++i) canvas.draw(stage);
   EXPECT_EQ(canvas.painter().cachedTextCount(), 2u);
   splash.visible = false;
   for (int i = 0; i < StageRenderer::kRestFrames + 1; ++i) canvas.draw(stage);
   EXPECT_EQ(canvas.painter().cachedTextCount(), 1u);  // long before the 90 idle frames
+}
+
+TEST_F(StageRendererTest, WhatAFullStageOpaqueShapeHidesIsNeitherDrawnNorLoaded) {
+  // A splash's sky over a screen: the picture and the text wholly under its opaque pixels are
+  // not made at all; one at the sky's soft edge (its last column blends) still is, and shows.
+  add(std::make_unique<Bitmap>("test/halves", 40, 20, 0, 0), 100, 100);
+  addText("七日动物园", 20, 300, 600, 100, 60);
+  auto& corner = add(std::make_unique<Bitmap>("test/halves", 40, 20, 0, 0), 620, 940);
+  auto& sky = add(std::make_unique<Shape>(640, 960, 0x87ceebff, 0), 0, 0);
+  sky.fillBottom = 0xe0f4ffff;
+  canvas.draw(stage);
+  EXPECT_EQ(canvas.painter().loadedPictureCount(), 1u);  // the corner's
+  EXPECT_EQ(canvas.painter().cachedTextCount(), 0u);
+  EXPECT_TRUE(near(canvas.at(110, 105), 0x87ceebff, 12));  // the sky, not the picture under it
+  const Rgba edge = canvas.at(639, 950);
+  corner.visible = false;
+  canvas.draw(stage);
+  EXPECT_NE(canvas.at(639, 950).r, edge.r);  // the corner picture showed through the edge
+  // A sky that is not opaque hides nothing.
+  sky.alpha = 0.5;
+  canvas.draw(stage);
+  EXPECT_EQ(canvas.painter().cachedTextCount(), 1u);
 }
 
 TEST_F(StageRendererTest, OnlyWhatStandsOnTheStageIsDrawn) {
