@@ -195,10 +195,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://sevenday-zoo.invalid/")
 # The package's dependencies come from the program's libraries (dpkg-shlibdeps, in dpkg-dev);
-# without dpkg-shlibdeps, the runtime libraries are named by hand.
+# without dpkg-shlibdeps, the runtime libraries are named by hand. SDL_mixer and libcurl are
+# named in both cases: the program loads them at run time (the sound when it starts, the
+# connectivity probe when it runs), so dpkg-shlibdeps does not see them.
 find_program(ZOO_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(ZOO_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, libcurl4")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libsdl2-2.0-0, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0, libsdl2-mixer-2.0-0, libcurl4")

@@ -137,6 +137,16 @@ const std::vector<CommandOption>& optionTable() {
          o.saveSet.push_back(v);
          return true;
        }},
+      {"probe-connectivity", "URL", Group::General,
+       "one connectivity probe of URL, nothing else: exit status 0 when it answers (the window's probes run so)",
+       [](Options& o, const std::string& v, std::string& error) {
+         if (v.empty()) {
+           error = "--probe-connectivity needs a web address";
+           return false;
+         }
+         o.probeConnectivity = v;
+         return true;
+       }},
       {"assets", "DIR", Group::General, "where the pictures, fonts and sounds are",
        [](Options& o, const std::string& v, std::string& error) { return path("assets", v, o.assetsDir, error); }},
       {"help", nullptr, Group::General, "this text (also -h)",

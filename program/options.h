@@ -17,6 +17,8 @@ struct Options {
   std::string saveDir;
   bool offline = false;  // no connectivity probe: the game hears "not reachable"
   std::string lang;      // "en" or "zh"; empty: the game's own language
+  // One connectivity probe of this address and nothing else, answered by the exit status.
+  std::string probeConnectivity;
   // Headless driver.
   bool headless = false;
   std::optional<double> clockStart;  // wall clock at start, ms since 1970

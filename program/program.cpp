@@ -13,6 +13,7 @@
 #include "game/save_notice.h"
 #include "kit/texts.h"
 #include "platform/headless/headless_world.h"
+#include "platform/sdl/curl_connectivity.h"
 #include "platform/sdl/sdl_main.h"
 #include "program/command_args.h"
 #include "program/headless_driver.h"
@@ -198,6 +199,8 @@ int runProgram(const std::vector<std::string>& args, const char* argv0, std::ost
     out << versionText();
     return written(out, err, kExitOk);
   }
+  // The window's connectivity probe, in a process of its own (platform/sdl/curl_connectivity.h).
+  if (!o.probeConnectivity.empty()) return CurlConnectivity::probe(o.probeConnectivity) ? kExitOk : kExitFailed;
   const std::string assets = o.assetsDir.empty() ? findAssets(programDir(argv0)) : o.assetsDir;
   if (o.saveTool()) return saveTool(o, out, err);
   if (o.headless) return runHeadless(o, assets, err);

@@ -1,6 +1,7 @@
 #include "platform/sdl/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zoo {
 
@@ -42,9 +43,12 @@ DrawCall& DrawList::addCopy(const DisplayObject* object, SDL_Texture* texture, s
   // pixel-for-pixel blit, the same under any clip rectangle.
   c.exact = flip == SDL_FLIP_NONE && static_cast<int>(dst.w) == w && static_cast<int>(dst.h) == h;
   // The core is used only where the copy lands whole pixels as they are: at full opacity,
-  // blended, on or right of and below the target's corner (SDL truncates the position).
+  // blended, on or right of and below the target's corner or at a whole-pixel position (SDL
+  // truncates the position: a part of the copy moved by whole pixels then lands where the
+  // whole copy puts it; a shape's texture, with its margin, stands at -1 on the target's edge).
   const bool opaqueMod = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
-  if (c.exact && opaqueMod && blend == SDL_BLENDMODE_BLEND && dst.x >= 0 && dst.y >= 0 &&
+  auto truncatesAsAWhole = [](float v) { return v >= 0 || v == std::floor(v); };
+  if (c.exact && opaqueMod && blend == SDL_BLENDMODE_BLEND && truncatesAsAWhole(dst.x) && truncatesAsAWhole(dst.y) &&
       dst.w == static_cast<float>(w) && dst.h == static_cast<float>(h))
     c.core = core;
   // What surely ends up opaque, a pixel in from each side whichever way SDL rounds the box:

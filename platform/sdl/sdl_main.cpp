@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <memory>
 
+#if defined(__linux__)
+#include <unistd.h>
+#endif
+
 #include "build_settings.h"
 #include "platform/sdl/curl_connectivity.h"
 #include "platform/sdl/sdl_window_app.h"
@@ -22,6 +26,15 @@ void setWindowIcon(SDL_Window* window, const std::string& assetsDir) {
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
   }
+}
+
+// The game's own program, to run each connectivity probe in a process of its own; "" where it
+// cannot be named (the probes then run in the game's process).
+std::string ownProgram() {
+#if defined(__linux__)
+  if (access("/proc/self/exe", X_OK) == 0) return "/proc/self/exe";
+#endif
+  return {};
 }
 
 }  // namespace
@@ -63,6 +76,7 @@ int runWindow(const WindowLaunch& launch, const SessionFactory& buildGame) {
   FileStoreProvider stores(saveDir);
   Stage stage(window.clock());
   CurlConnectivity connectivity(stage, CurlConnectivity::kDefaultPeriodMs, launch.offline);
+  connectivity.setProbeProgram(ownProgram());
   std::unique_ptr<Session> game = buildGame(
       PlatformParts{stage, window.clock(), window.random(), window.sound(), stores, connectivity, window.app()});
 

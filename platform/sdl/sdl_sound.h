@@ -16,6 +16,8 @@
 
 namespace zoo {
 
+struct SdlMixer;
+
 class SdlSound : public Sound {
  public:
   // The game's own sounds' rate (the music and the effects are made at 22.05 kHz): the music
@@ -25,8 +27,11 @@ class SdlSound : public Sound {
   static constexpr int kChunkSamples = 1024;
   static constexpr int kEffectChannels = 16;  // effects sounding at once, at most
 
-  // Opens the audio device. The ambient playback category is asked for before it opens.
-  explicit SdlSound(std::string assetsDir);
+  // Opens the audio device (openNow), or leaves that to start() or to the first sound played,
+  // whichever comes first: a window opens it after its first frame, so that the first frame
+  // does not wait for the audio subsystem and its device. The ambient playback category is
+  // asked for before the device opens.
+  explicit SdlSound(std::string assetsDir, bool openNow = true);
   ~SdlSound() override;
   SdlSound(const SdlSound&) = delete;
   SdlSound& operator=(const SdlSound&) = delete;
@@ -51,6 +56,9 @@ class SdlSound : public Sound {
   // music or an effect still sounding, nothing changes.
   void sleep();
   void wake();
+  // Starts the audio subsystem and opens the device, once (later calls do nothing).
+  void start();
+  bool started() const { return started_; }
   bool asleep() const { return asleep_; }
 
   bool deviceOpen() const { return open_; }
@@ -66,6 +74,8 @@ class SdlSound : public Sound {
   void closeDevice();
 
   std::string assetsDir_;
+  const SdlMixer* mix_ = nullptr;  // SDL_mixer's functions, once started
+  bool started_ = false;           // start() ran (whether or not a device opened)
   bool audioStarted_ = false;
   bool open_ = false;
   bool asleep_ = false;

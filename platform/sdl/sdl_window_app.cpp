@@ -108,6 +108,23 @@ bool mayHaveGpu() {
 #endif
 }
 
+// Starts SDL's video. On X11 SDL opens an input method for typed text in the environment's
+// locale, whose compose table (thousands of lines for a UTF-8 locale) took 8-12 ms of every
+// start; the game reads keys and never typed text, so the input method is opened in the C
+// locale unless the player chose one (XMODIFIERS, SDL_IM_MODULE) or a locale of their own
+// (LC_ALL). The locale of the program itself is not touched.
+bool startVideo() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+  const bool ownInputMethod = std::getenv("XMODIFIERS") || std::getenv("SDL_IM_MODULE") || std::getenv("LC_ALL");
+  if (!ownInputMethod) setenv("LC_ALL", "C", 1);
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  if (!ownInputMethod) unsetenv("LC_ALL");
+  return started;
+#else
+  return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+#endif
+}
+
 // zoo-YYYYmmdd-HHMMSS-N.png, N counting the screenshots of this run (several fit in a second).
 std::string timestampedShotName() {
   static int taken = 0;
@@ -172,9 +189,10 @@ SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "Portrait PortraitUpsideDown");
-  sound_ = std::make_unique<SdlSound>(options_.assetsDir);
+  // The audio device opens after the first frame (or at the first sound, if that comes first).
+  sound_ = std::make_unique<SdlSound>(options_.assetsDir, false);
 
-  videoStarted_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  videoStarted_ = startVideo();
   if (!videoStarted_) {
     error_ = std::string("no video: ") + SDL_GetError();
     return;
@@ -183,8 +201,6 @@ SdlWindowApp::SdlWindowApp(WindowOptions options, std::string applicationId)
     error_ = "no display";
     return;
   }
-  // Gamepads are welcome but not needed: without the subsystem the game plays the same.
-  padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   int w = 0, h = 0;
   initialWindowSize(options_.scale, w, h);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -242,6 +258,15 @@ SdlWindowApp::~SdlWindowApp() {
   sound_.reset();
   if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindowApp::finishStartUp() {
+  if (startUpFinished_) return;
+  startUpFinished_ = true;
+  // Gamepads are welcome but not needed: without the subsystem the game plays the same. A pad
+  // already plugged in is announced by SDL's device-added event, as one plugged in later.
+  padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  sound_->start();
 }
 
 void SdlWindowApp::drawFrame(Stage& stage) {
@@ -378,6 +403,7 @@ int SdlWindowApp::run(Stage& stage, int maxFrames, std::function<void()> afterFr
     ++framesStepped_;
     if (backLeaves || app_.exitRequested() || leaveSignal != 0) return leave();
     if (input.active()) drawFrame(stage);
+    finishStartUp();  // once, after the first frame was drawn (or the first step, hidden)
     if (afterFrame) afterFrame();
     if (maxFrames >= 0 && framesStepped_ >= maxFrames) return leave();
 

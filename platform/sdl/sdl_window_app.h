@@ -83,6 +83,8 @@ class SdlWindowApp {
   void drawFrame(Stage& stage);
   void noteFrameCost(double drawMs);
   static constexpr int kReportFrames = 150;  // five seconds at 30 frames a second
+  // What the first frame need not wait for: the audio device and the gamepads.
+  void finishStartUp();
 
   WindowOptions options_;
   SdlClock clock_;
@@ -92,6 +94,7 @@ class SdlWindowApp {
   std::string error_;
   bool videoStarted_ = false;
   bool padsStarted_ = false;
+  bool startUpFinished_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<StageRenderer> painter_;

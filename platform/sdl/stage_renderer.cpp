@@ -34,6 +34,8 @@ constexpr int kShapeMargin = 1;
 // textures in one frame (a shape whose size changes every frame), is drawn as triangles.
 constexpr double kShapeMaxTargets = 2;
 constexpr double kShapeMadePerFrameTargets = 2;
+// Mixes a large texture's id into the frame's hash of the large textures drawn.
+constexpr std::uint64_t kLargeDrawnMix = 0x9e3779b97f4a7c15ull;
 
 // The lines of a text (split at '\n').
 std::vector<std::string> splitLines(const std::string& text) {
@@ -64,6 +66,16 @@ void freeIdle(Map& textures, unsigned long long frame, unsigned long long idleFr
   }
 }
 
+// Whether a picture has see-through pixels: an alpha channel, a colour key or a palette
+// colour that is not opaque (as SDL decides when it makes the picture's texture).
+bool surfaceHasAlpha(SDL_Surface* surface) {
+  if (surface->format->Amask != 0 || SDL_HasColorKey(surface)) return true;
+  if (const SDL_Palette* palette = surface->format->palette)
+    for (int i = 0; i < palette->ncolors; ++i)
+      if (palette->colors[i].a != SDL_ALPHA_OPAQUE) return true;
+  return false;
+}
+
 template <class Map>
 void freeAll(Map& textures) {
   for (auto& [key, entry] : textures)
@@ -85,7 +97,7 @@ StageRenderer::~StageRenderer() {
   freeAll(pictures_);
   freeAll(texts_);
   freeAll(shapes_);
-  for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+  if (font_) TTF_CloseFont(font_);
   if (ttfStarted_) TTF_Quit();
 }
 
@@ -122,10 +134,13 @@ void StageRenderer::draw(Stage& stage) {
   gather(stage.overlay(), top);
   gathered_ = static_cast<int>(items_.size());
   const std::size_t cover = findCover();
+  PixelBox hidden;
+  const std::size_t occluder = findOccluder(cover == items_.size() ? 0 : cover, hidden);
   list_.reset();
   list_.clears = cover == items_.size();
   for (std::size_t i = cover == items_.size() ? 0 : cover; i < items_.size(); ++i) {
     const Item& item = items_[i];
+    if (i < occluder && hidden.contains(reach(item))) continue;  // under the occluder's opaque pixels
     switch (item.node->kind()) {
       case DisplayObject::Kind::Bitmap: addBitmap(static_cast<const Bitmap&>(*item.node), item.at); break;
       case DisplayObject::Kind::Text: addText(static_cast<const Text&>(*item.node), item.at); break;
@@ -160,11 +175,23 @@ void StageRenderer::draw(Stage& stage) {
   lastTarget_ = target;
   lastScale_ = scale_;
 
+  for (const std::string& name : originalsToFree_) {
+    auto it = pictures_.find(name);
+    if (it != pictures_.end() && it->second.texture && !(it->second.lastUsed == frame_ && it->second.usedAsItIs)) {
+      SDL_DestroyTexture(it->second.texture);
+      pictures_.erase(it);
+    }
+  }
+  originalsToFree_.clear();
   bool freed = false;
   restFrames_ = largeDrawn_ == lastLargeDrawn_ ? restFrames_ + 1 : 0;
   lastLargeDrawn_ = largeDrawn_;
   if (restFrames_ == kRestFrames) freed = evictUndrawn();
   if (frame_ % kEvictEveryFrames == 0) evictIdle();
+  if (static_cast<double>(pixelsMadeSinceTrim_) > kUndrawnKeepTargets * static_cast<double>(bounds_.area())) {
+    pixelsMadeSinceTrim_ = 0;
+    freed = trimUndrawn() || freed;
+  }
 #if defined(__GLIBC__)
   // What the pictures of pages gone by held goes back to the system, not to the heap's free list.
   if (freed) malloc_trim(0);
@@ -209,6 +236,59 @@ std::size_t StageRenderer::findCover() {
     if (info && !info->hasAlpha) return i;
   }
   return items_.size();
+}
+
+std::size_t StageRenderer::findOccluder(std::size_t from, PixelBox& hidden) {
+  hidden = {};
+  if (!software_) return items_.size();
+  for (std::size_t i = items_.size(); i-- > from;) {
+    if (items_[i].node->kind() != DisplayObject::Kind::Shape) continue;
+    const auto& shape = static_cast<const Shape&>(*items_[i].node);
+    const Placement& at = items_[i].at;
+    const double x0 = std::min(at.x, at.x + at.sx * shape.w), x1 = std::max(at.x, at.x + at.sx * shape.w);
+    const double y0 = std::min(at.y, at.y + at.sy * shape.h), y1 = std::max(at.y, at.y + at.sy * shape.h);
+    if (x0 > 0 || y0 > 0 || x1 < bounds_.x1 || y1 < bounds_.y1) continue;
+    if (std::lround(255 * std::clamp(at.alpha, 0.0, 1.0)) != 255) return items_.size();
+    ShapeLook look;
+    double lx = 0, ly = 0;
+    const Texture* tex = shapeLookAt(shape, at, look, lx, ly) ? shapeTextureFor(look) : nullptr;
+    if (!tex || tex->core.empty()) return items_.size();
+    const int dx = static_cast<int>(std::lround(lx)) - kShapeMargin;
+    const int dy = static_cast<int>(std::lround(ly)) - kShapeMargin;
+    hidden = PixelBox{tex->core.x0 + dx, tex->core.y0 + dy, tex->core.x1 + dx, tex->core.y1 + dy}.clippedTo(bounds_);
+    return i;
+  }
+  return items_.size();
+}
+
+PixelBox StageRenderer::reach(const Item& item) const {
+  // The node's box in target pixels, grown by what its drawing may reach past it: a pixel of
+  // smoothing and rounding, and for a text (never wider than its box) two lines' height (and
+  // outline) above and below it.
+  const DisplayObject& node = *item.node;
+  const Placement& at = item.at;
+  double lx = 0, ly = 0, w = 0, h = 0, growX = 2, growY = 2;
+  if (node.kind() == DisplayObject::Kind::Bitmap) {
+    const auto& b = static_cast<const Bitmap&>(node);
+    lx = -b.ax * b.w;
+    ly = -b.ay * b.h;
+    w = b.w;
+    h = b.h;
+  } else if (node.kind() == DisplayObject::Kind::Text) {
+    const auto& t = static_cast<const Text&>(node);
+    w = t.w;
+    h = t.h;
+    growY += std::fabs(at.sy) * (t.size + std::max(t.outlineWidth, 0.0)) * 2;
+  } else {
+    const auto& s = static_cast<const Shape&>(node);
+    w = s.w;
+    h = s.h;
+  }
+  const double x0 = at.x + at.sx * lx, x1 = at.x + at.sx * (lx + w);
+  const double y0 = at.y + at.sy * ly, y1 = at.y + at.sy * (ly + h);
+  return PixelBox{
+      static_cast<int>(std::floor(std::min(x0, x1) - growX)), static_cast<int>(std::floor(std::min(y0, y1) - growY)),
+      static_cast<int>(std::ceil(std::max(x0, x1) + growX)), static_cast<int>(std::ceil(std::max(y0, y1) + growY))};
 }
 
 void StageRenderer::paint(const PixelBox* clip) {
@@ -366,6 +446,7 @@ bool StageRenderer::adopt(SDL_Surface* surface, Texture& into, SDL_ScaleMode sca
   }
   SDL_FreeSurface(surface);
   if (!into.texture) return false;
+  pixelsMadeSinceTrim_ += static_cast<long long>(into.w) * into.h;
   Uint32 format = 0;
   into.hasAlpha =
       SDL_QueryTexture(into.texture, &format, nullptr, nullptr, nullptr) != 0 || SDL_ISPIXELFORMAT_ALPHA(format);
@@ -382,7 +463,19 @@ StageRenderer::Texture* StageRenderer::picture(const std::string& name) {
     const std::string path = assetsDir_ + "/" + name + ".png";
     Texture entry;
     if (SDL_Surface* surface = IMG_Load(path.c_str())) {
-      if (adopt(surface, entry, SDL_ScaleModeLinear, true)) {
+      // At a pixel scale other than 1 an opaque picture (a backdrop) is drawn through its
+      // scaled copy, made in ARGB8888: its texture is made in that format too, so that SDL
+      // scales it straight into the copy. From another format SDL converts it and scales it
+      // into a temporary picture of the copy's size first (8 MB more for a backdrop at 1.5).
+      // The same pixels: the alpha it gains is opaque.
+      const bool opaque = !surfaceHasAlpha(surface);
+      if (opaque && software_ && scale_ != 1 && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = argb;
+      }
+      if (surface && adopt(surface, entry, SDL_ScaleModeLinear, !opaque)) {
+        if (opaque) entry.hasAlpha = false;
         ++uploads_;
         pictureInfo_[name] = PictureInfo{entry.w, entry.h, entry.hasAlpha};
       } else {
@@ -467,17 +560,24 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
     }
     entry.w = w;
     entry.h = h;
+    pixelsMadeSinceTrim_ += area;
     entry.hasAlpha = original->hasAlpha;
     entry.id = nextTextureId_++;
     SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     ++uploads_;
-    // A large original (a backdrop) is dropped for its copy; a small one (an animal, whose
-    // steps and breaths take many sizes) stays for the next size, rather than being read
-    // from its file again.
-    if (!drawnAsItIs && static_cast<long long>(original->w) * original->h * kSmallShare > bounds_.area()) {
-      SDL_DestroyTexture(original->texture);
-      pictures_.erase(name);
+    if (!drawnAsItIs) {
+      // A large original (a backdrop) goes now. A small one (an animal, whose steps and
+      // breaths take many sizes) stays for the next size rather than being read from its
+      // file again; one in between may make another size of copy this frame (the same emoji
+      // drawn at two sizes): it is freed at the frame's end, not decoded again.
+      const long long pixels = static_cast<long long>(original->w) * original->h;
+      if (isLarge(*original)) {
+        SDL_DestroyTexture(original->texture);
+        pictures_.erase(name);
+      } else if (pixels * kSmallShare > bounds_.area()) {
+        originalsToFree_.push_back(name);
+      }
     }
     it = pictures_.emplace(std::move(key), entry).first;
   }
@@ -508,7 +608,7 @@ void StageRenderer::addBitmap(const Bitmap& bitmap, const Placement& at) {
     pic = original;
   }
   if (!pic->texture) return;
-  if (isLarge(*pic)) largeDrawn_ = (largeDrawn_ ^ pic->id) * 0x9e3779b97f4a7c15ull;
+  if (isLarge(*pic)) largeDrawn_ = (largeDrawn_ ^ pic->id) * kLargeDrawnMix;
   const SDL_Color tint = toSdl(bitmap.tint, at.alpha);
   // A picture without an alpha channel drawn fully opaque is copied, not blended: the same
   // pixels, and SDL's software renderer copies a full-screen backdrop many times faster.
@@ -521,17 +621,25 @@ bool StageRenderer::fontAvailable() { return font(kMinTextPixels) != nullptr; }
 
 TTF_Font* StageRenderer::font(int pixels) {
   if (!ttfStarted_ || fontMissing_) return nullptr;
-  auto it = fonts_.find(pixels);
-  if (it != fonts_.end()) return it->second;
+  if (font_) {
+    // One font, set to the size asked for: each size opened apart kept a face, its tables and
+    // a glyph cache of its own (a text's fitting tries several sizes), and read the font file
+    // again, in small pieces, to open it.
+    if (pixels != fontPixels_) {
+      if (TTF_SetFontSize(font_, pixels) != 0) return nullptr;
+      fontPixels_ = pixels;
+    }
+    return font_;
+  }
   const std::string path = assetsDir_ + "/" + kFontFile;
-  TTF_Font* f = TTF_OpenFont(path.c_str(), pixels);
-  if (!f) {
+  font_ = TTF_OpenFont(path.c_str(), pixels);
+  if (!font_) {
     fontMissing_ = true;
     std::fprintf(stderr, "zoo: font %s is missing, texts are not drawn (%s)\n", path.c_str(), TTF_GetError());
     return nullptr;
   }
-  fonts_.emplace(pixels, f);
-  return f;
+  fontPixels_ = pixels;
+  return font_;
 }
 
 int StageRenderer::outlinePixelsAt(const Text& text, int px) const {
@@ -669,12 +777,13 @@ const StageRenderer::Texture* StageRenderer::shapeTexture(const ShapeLook& look,
   return &it->second;
 }
 
-void StageRenderer::addShape(const Shape& shape, const Placement& at) {
-  if (shape.w <= 0 || shape.h <= 0) return;
-  double x0 = at.x, x1 = at.x + at.sx * shape.w;
-  double y0 = at.y, y1 = at.y + at.sy * shape.h;
-  if (offTarget(x0, y0, x1, y1)) return;
-  ShapeLook look;
+bool StageRenderer::shapeLookAt(const Shape& shape, const Placement& at, ShapeLook& look, double& x0,
+                                double& y0) const {
+  if (shape.w <= 0 || shape.h <= 0) return false;
+  x0 = at.x;
+  y0 = at.y;
+  double x1 = at.x + at.sx * shape.w, y1 = at.y + at.sy * shape.h;
+  if (offTarget(x0, y0, x1, y1)) return false;
   look.upsideDown = y0 > y1;
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
@@ -690,7 +799,7 @@ void StageRenderer::addShape(const Shape& shape, const Placement& at) {
                        2, kMaxCornerSegments);
   look.filled = (shape.fill & 0xff) != 0 || (shape.fillBottom & 0xff) != 0;
   look.stroked = shape.stroke != 0 && shape.strokeWidth > 0;
-  if (!look.filled && !look.stroked) return;
+  if (!look.filled && !look.stroked) return false;
   look.fill = shape.fill;
   look.fillBottom = shape.fillBottom;
   if (look.stroked) {
@@ -698,12 +807,26 @@ void StageRenderer::addShape(const Shape& shape, const Placement& at) {
     look.sw = std::min(shape.strokeWidth * std::min(std::fabs(at.sx), std::fabs(at.sy)),
                        std::min(look.width, look.height) / 2);
   }
+  return true;
+}
+
+const StageRenderer::Texture* StageRenderer::shapeTextureFor(const ShapeLook& look) {
+  const int w = static_cast<int>(std::ceil(look.width)) + 2 * kShapeMargin;
+  const int h = static_cast<int>(std::ceil(look.height)) + 2 * kShapeMargin;
+  return shapeTexture(look, w, h);
+}
+
+void StageRenderer::addShape(const Shape& shape, const Placement& at) {
+  ShapeLook look;
+  double x0 = 0, y0 = 0;
+  if (!shapeLookAt(shape, at, look, x0, y0)) return;
 
   // In a window, a plain rectangle of one colour on whole target pixels (the veil behind a
   // window) is filled as it is: no texture the size of the screen to keep, nor to read.
   if (prescaleAll_ && look.filled && !look.stroked && look.rx == 0 && look.ry == 0 &&
       (look.fillBottom == 0 || look.fillBottom == look.fill)) {
     const auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-6; };
+    const double x1 = x0 + look.width, y1 = y0 + look.height;
     if (whole(x0) && whole(y0) && whole(x1) && whole(y1)) {
       const PixelBox rect{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
                           static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1))};
@@ -713,9 +836,10 @@ void StageRenderer::addShape(const Shape& shape, const Placement& at) {
   }
   // Copied 1:1 from the look's texture, its box on whole target pixels (at most half a
   // pixel's shift), so a page gliding by reuses its textures; its opacity is the texture's alpha.
-  const int w = static_cast<int>(std::ceil(look.width)) + 2 * kShapeMargin;
-  const int h = static_cast<int>(std::ceil(look.height)) + 2 * kShapeMargin;
-  if (const Texture* tex = shapeTexture(look, w, h)) {
+  if (const Texture* tex = shapeTextureFor(look)) {
+    // A large shape (a splash's sky) counts among the large pictures drawn: when it goes, the
+    // screen at rest frees it and what else it showed.
+    if (isLarge(*tex)) largeDrawn_ = (largeDrawn_ ^ tex->id) * kLargeDrawnMix;
     const SDL_FRect dst{static_cast<float>(std::lround(x0) - kShapeMargin),
                         static_cast<float>(std::lround(y0) - kShapeMargin), static_cast<float>(tex->w),
                         static_cast<float>(tex->h)};
@@ -737,6 +861,35 @@ bool StageRenderer::evictUndrawn() {
   freeIdle(texts_, frame_, 0);
   freeIdle(shapes_, frame_, 0);
   return pictures_.size() + texts_.size() + shapes_.size() != before;
+}
+
+bool StageRenderer::trimUndrawn() {
+  struct Undrawn {
+    unsigned long long lastUsed;
+    long long pixels;
+    std::unordered_map<std::string, Texture>* map;
+    const std::string* key;
+  };
+  std::vector<Undrawn> undrawn;
+  long long pixels = 0;
+  for (auto* map : {&pictures_, &texts_, &shapes_}) {
+    for (const auto& [key, t] : *map) {
+      if (!t.texture || t.lastUsed == frame_) continue;
+      undrawn.push_back({t.lastUsed, static_cast<long long>(t.w) * t.h, map, &key});
+      pixels += undrawn.back().pixels;
+    }
+  }
+  const auto keep = static_cast<long long>(kUndrawnKeepTargets * static_cast<double>(bounds_.area()));
+  if (pixels <= keep) return false;
+  std::sort(undrawn.begin(), undrawn.end(), [](const Undrawn& a, const Undrawn& b) { return a.lastUsed < b.lastUsed; });
+  for (const Undrawn& u : undrawn) {
+    if (pixels <= keep) break;
+    auto it = u.map->find(*u.key);
+    SDL_DestroyTexture(it->second.texture);
+    u.map->erase(it);
+    pixels -= u.pixels;
+  }
+  return true;
 }
 
 void StageRenderer::evictIdle() {

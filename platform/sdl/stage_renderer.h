@@ -22,7 +22,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -59,6 +58,11 @@ class StageRenderer {
   // change), every picture, text and shape texture the frame did not draw is freed at once,
   // and the freed memory is given back to the system: what the pages gone by held.
   static constexpr int kRestFrames = 3;
+  // Textures a frame did not draw are kept, to show again without being made again, up to
+  // this many targets' worth of pixels; past it the least recently drawn go first. A read-out
+  // that changes every frame (a count rolling up) would otherwise keep three seconds of
+  // texts, some 10 MB at pixel scale 1.5.
+  static constexpr double kUndrawnKeepTargets = 0.25;
   // A picture or shape texture of at least this many pixels whose largest opaque box holds a
   // quarter of them or more is drawn as that box copied and the rest blended (opaque_core.h).
   static constexpr long long kCoreMinPixels = 4096;
@@ -160,6 +164,14 @@ class StageRenderer {
   void gather(const DisplayObject& node, const Placement& parent);
   // The last item that covers the whole target with opaque pixels, or items_.size().
   std::size_t findCover();
+  // The last item from `from` on that is a shape over the whole target at full opacity (a
+  // splash's sky) and, in `hidden`, the target pixels its texture covers with opaque ones;
+  // items_.size() when there is none. What lies wholly under those pixels before it is not
+  // drawn nor loaded: its pixels are all overwritten (the sky's soft edge still shows what
+  // is under it there).
+  std::size_t findOccluder(std::size_t from, PixelBox& hidden);
+  // The target pixels an item's drawing may reach, generously.
+  PixelBox reach(const Item& item) const;
   void addBitmap(const Bitmap& bitmap, const Placement& at);
   void addText(const Text& text, const Placement& at);
   void addShape(const Shape& shape, const Placement& at);
@@ -196,6 +208,9 @@ class StageRenderer {
   int outlinePixelsAt(const Text& text, int px) const;
   SDL_Surface* rasterise(const Text& text, int& outlinePixels);
   const Texture* shapeTexture(const ShapeLook& look, int w, int h);
+  const Texture* shapeTextureFor(const ShapeLook& look);  // of the look's size, with its margin
+  // A shape's look where it stands and the top-left corner of its box; false when it draws nothing.
+  bool shapeLookAt(const Shape& shape, const Placement& at, ShapeLook& look, double& x0, double& y0) const;
   // Makes the texture of a surface, which it frees; `core`: looks for an opaque core too.
   bool adopt(SDL_Surface* surface, Texture& into, SDL_ScaleMode scaling, bool core = false);
   // The opaque core of 32-bit pixels, or an empty box where it would save little.
@@ -203,6 +218,9 @@ class StageRenderer {
   void evictIdle();
   // Frees the textures this frame did not draw; true when it freed any.
   bool evictUndrawn();
+  // Frees the least recently drawn of the textures this frame did not draw, down to
+  // kUndrawnKeepTargets; true when it freed any.
+  bool trimUndrawn();
   bool isLarge(const Texture& t) const { return static_cast<long long>(t.w) * t.h * 4 >= bounds_.area(); }
 
   SDL_Renderer* renderer_;
@@ -222,6 +240,7 @@ class StageRenderer {
   bool fontMissing_ = false;
   double shapePixelsMade_ = 0;                         // shape texture pixels made this frame
   double prescaledPixelsMade_ = 0;                     // scaled picture pixels made this frame
+  long long pixelsMadeSinceTrim_ = 0;                  // texture pixels made since trimUndrawn() looked
   std::uint64_t largeDrawn_ = 0, lastLargeDrawn_ = 0;  // which large pictures a frame drew (a hash)
   int restFrames_ = 0;                                 // frames the large pictures drawn stayed the same
 
@@ -241,7 +260,9 @@ class StageRenderer {
 
   std::unordered_map<std::string, Texture> pictures_;  // by name, and scaled copies by name and size
   std::unordered_map<std::string, PictureInfo> pictureInfo_;
-  std::map<int, TTF_Font*> fonts_;                   // by pixel size
+  std::vector<std::string> originalsToFree_;  // originals loaded this frame only to be scaled
+  TTF_Font* font_ = nullptr;                  // the game's font, at fontPixels_ pixels
+  int fontPixels_ = 0;
   std::unordered_map<std::string, Texture> texts_;   // by content and style
   std::unordered_map<std::string, Texture> shapes_;  // by look
 };

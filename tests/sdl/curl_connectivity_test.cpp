@@ -7,11 +7,13 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -227,6 +229,58 @@ TEST_F(CurlConnectivityTest, StoppingAndDestroyingAreQuickAndReportsAfterwardsAr
     EXPECT_EQ(reports, 0);
   }
   close(fd);
+}
+
+// A stand-in for the game's program in probe mode: a shell script that checks its arguments,
+// notes the address it was given, and exits with a status (or hangs).
+std::string probeScript(const std::string& name, const std::string& body) {
+  const std::string path = ::testing::TempDir() + "zoo-probe-" + name + ".sh";
+  std::ofstream(path) << "#!/bin/sh\n[ \"$1\" = --probe-connectivity ] || exit 9\necho \"$2\" > \"$0.url\"\n"
+                      << body << "\n";
+  chmod(path.c_str(), 0755);
+  return path;
+}
+
+TEST_F(CurlConnectivityTest, AProbeInAProcessOfItsOwnAnswersWithItsExitStatus) {
+  struct Case {
+    const char* name;
+    const char* body;
+    bool reachable;
+  };
+  for (const Case& c :
+       {Case{"answers", "exit 0", true}, Case{"fails", "exit 1", false}, Case{"crashes", "kill -SEGV $$", false}}) {
+    SCOPED_TRACE(c.name);
+    const std::string program = probeScript(c.name, c.body);
+    EXPECT_EQ(CurlConnectivity::probeInProcess(program, "https://zoo.invalid/"), c.reachable);
+    std::string url;
+    std::getline(std::ifstream(program + ".url"), url);
+    EXPECT_EQ(url, "https://zoo.invalid/");
+  }
+  EXPECT_FALSE(CurlConnectivity::probeInProcess(::testing::TempDir() + "zoo-no-such-program", "https://zoo.invalid/"));
+
+  // A probe that hangs is killed soon after its monitor stops.
+  const std::string hangs = probeScript("hangs", "exec sleep 30");
+  std::atomic<bool> cancel{false};
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(100ms);
+    cancel = true;
+  });
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(CurlConnectivity::probeInProcess(hangs, "https://zoo.invalid/", &cancel));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+  stopper.join();
+}
+
+TEST_F(CurlConnectivityTest, AMonitorWithAProbeProgramReportsWhatTheProgramAnswers) {
+  CurlConnectivity connectivity(stage, 60'000);
+  connectivity.setProbeProgram(probeScript("monitor", "exit 0"));
+  auto monitor = connectivity.create("https://zoo.invalid/");
+  std::vector<bool> reports;
+  monitor->status.attach(*monitor, "r", [&](bool up) { reports.push_back(up); });
+  monitor->start();
+  waitForReports(reports, 1);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0]);
 }
 
 }  // namespace

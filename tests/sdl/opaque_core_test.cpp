@@ -85,7 +85,9 @@ TEST(OpaqueCore, ACopyDrawnWithItsCoreApartGivesTheSamePixels) {
     bool clip;
   };
   const Case cases[] = {
-      {10, 10, false}, {33.4f, 17.75f, false}, {0.5f, 0, true}, {150, 120, false}, {20.5f, 30.25f, true}};
+      {10, 10, false},       {33.4f, 17.75f, false}, {0.5f, 0, true}, {150, 120, false},
+      {20.5f, 30.25f, true}, {-7, -5, false},        {-3, 12, true}};  // past the corner by whole pixels too (a shape's
+                                                                       // margin)
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << (c.clip ? " clipped" : ""));
     SDL_Surface* a = canvas();
@@ -123,7 +125,8 @@ TEST(OpaqueCore, ACopyDrawnWithItsCoreApartGivesTheSamePixels) {
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
   }
-  // Faded, stretched or left of the target's edge, the copy is drawn whole as before.
+  // Faded, stretched or left of the target's edge by a part of a pixel, the copy is drawn
+  // whole as before.
   DrawList l;
   const PixelBox target{0, 0, 200, 160};
   EXPECT_TRUE(l.addCopy(nullptr, nullptr, 1, {10, 10, 64, 48}, SDL_FLIP_NONE, {255, 255, 255, 128}, SDL_BLENDMODE_BLEND,

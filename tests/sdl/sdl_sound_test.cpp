@@ -57,7 +57,7 @@ class SoundFiles {
     char pattern[] = "/tmp/zoo-sound-XXXXXX";
     root_ = mkdtemp(pattern);
     fs::create_directories(root_ / "assets/sounds");
-    writeTone(root_ / "assets/sounds/ClickSE.wav", 2048);
+    writeTone(root_ / "assets/sounds/ClickSE.wav", 8192);  // longer than one mixing period
     writeTone(root_ / "theme.wav", kToneSamples);
     writeTone(root_ / "assets/inside.wav", 512);
   }
@@ -124,6 +124,24 @@ TEST_F(SdlSoundTest, EffectsOverlapOnChannelsOfTheirOwn) {
   EXPECT_EQ(Mix_Playing(-1), 3);
   for (int i = 0; i < 40; ++i) sound.playEffect("ClickSE");  // more than there are channels: dropped
   EXPECT_EQ(Mix_Playing(-1), SdlSound::kEffectChannels);
+}
+
+TEST_F(SdlSoundTest, ADeferredStartOpensTheDeviceAtStartOrAtTheFirstSound) {
+  {
+    SdlSound sound(files.assets(), /*openNow=*/false);
+    EXPECT_FALSE(sound.started());
+    EXPECT_FALSE(sound.deviceOpen());
+    sound.setVolume(0.5);  // remembered for when the device opens
+    sound.start();
+    ASSERT_TRUE(sound.deviceOpen());
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    sound.start();  // once
+    EXPECT_TRUE(sound.deviceOpen());
+  }
+  SdlSound sound(files.assets(), /*openNow=*/false);
+  sound.playEffect("ClickSE");  // a sound before start() opens the device and sounds
+  ASSERT_TRUE(sound.deviceOpen());
+  EXPECT_EQ(Mix_Playing(-1), 1);
 }
 
 TEST_F(SdlSoundTest, MusicIsFoundBesideOrInTheAssetsFolder) {

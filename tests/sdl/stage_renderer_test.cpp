@@ -243,6 +243,63 @@ TEST_F(StageRendererTest, TextTexturesNoFrameUsesAreFreed) {
   EXPECT_EQ(canvas.painter().cachedTextCount(), 0u);
 }
 
+TEST_F(StageRendererTest, UndrawnTexturesAreKeptUpToAQuarterTargetAndDrawnOnesStay) {
+  // A large read-out rolling every frame, beside a still text drawn every frame: the rolling
+  // one's old textures go once past a quarter target's worth (texts are kept for 90 frames
+  // otherwise); the still one is never made again.
+  Text& rolling = addText("0", 20, 20, 600, 200, 150);
+  addText("到场者", 20, 400, 300, 50, 30);
+  canvas.draw(stage);
+  const long long target = 640LL * 960;
+  for (int i = 1; i <= 120; ++i) {
+    rolling.text = std::to_string(1000000 + i);
+    canvas.draw(stage);
+    ASSERT_EQ(canvas.painter().uploadsLastFrame(), 1) << i;  // the rolling text only
+  }
+  // Each rolling texture holds about 600 x 150 pixels: a quarter target, and as much made
+  // before the next look, plus the two drawn.
+  const auto perText = static_cast<long long>(600 * 150);
+  EXPECT_LE(static_cast<long long>(canvas.painter().cachedTextCount()),
+            2 * static_cast<long long>(StageRenderer::kUndrawnKeepTargets * static_cast<double>(target)) / perText + 3);
+  EXPECT_GE(canvas.painter().cachedTextCount(), 2u);
+}
+
+TEST_F(StageRendererTest, ALargeShapeGoingAwayFreesAtRestWhatOnlyItShowed) {
+  // A splash over the game: a large sky with a title. Once it is gone and the screen has
+  // stayed the same for a few frames, its textures (the sky, the title) are freed at once.
+  addText("到场者", 20, 400, 300, 50, 30);
+  auto& splash = add(std::make_unique<DisplayObject>("splash"), 0, 0);
+  add(std::make_unique<Shape>(640, 900, 0x87ceebff, 0), 0, 0, &splash);  // a large sky, not the whole stage
+  addText("七日动物园", 20, 100, 600, 100, 60, Align::Center, &splash);
+  for (int i = 0; i < 10; ++i) canvas.draw(stage);
+  EXPECT_EQ(canvas.painter().cachedTextCount(), 2u);
+  splash.visible = false;
+  for (int i = 0; i < StageRenderer::kRestFrames + 1; ++i) canvas.draw(stage);
+  EXPECT_EQ(canvas.painter().cachedTextCount(), 1u);  // long before the 90 idle frames
+}
+
+TEST_F(StageRendererTest, WhatAFullStageOpaqueShapeHidesIsNeitherDrawnNorLoaded) {
+  // A splash's sky over a screen: the picture and the text wholly under its opaque pixels are
+  // not made at all; one at the sky's soft edge (its last column blends) still is, and shows.
+  add(std::make_unique<Bitmap>("test/halves", 40, 20, 0, 0), 100, 100);
+  addText("七日动物园", 20, 300, 600, 100, 60);
+  auto& corner = add(std::make_unique<Bitmap>("test/halves", 40, 20, 0, 0), 620, 940);
+  auto& sky = add(std::make_unique<Shape>(640, 960, 0x87ceebff, 0), 0, 0);
+  sky.fillBottom = 0xe0f4ffff;
+  canvas.draw(stage);
+  EXPECT_EQ(canvas.painter().loadedPictureCount(), 1u);  // the corner's
+  EXPECT_EQ(canvas.painter().cachedTextCount(), 0u);
+  EXPECT_TRUE(near(canvas.at(110, 105), 0x87ceebff, 12));  // the sky, not the picture under it
+  const Rgba edge = canvas.at(639, 950);
+  corner.visible = false;
+  canvas.draw(stage);
+  EXPECT_NE(canvas.at(639, 950).r, edge.r);  // the corner picture showed through the edge
+  // A sky that is not opaque hides nothing.
+  sky.alpha = 0.5;
+  canvas.draw(stage);
+  EXPECT_EQ(canvas.painter().cachedTextCount(), 1u);
+}
+
 TEST_F(StageRendererTest, OnlyWhatStandsOnTheStageIsDrawn) {
   // Sixteen carousel pages 720 apart, each with a backdrop and a text; the second one shown.
   // With draw bounds, the pages off the stage are not even visited; the drawing is the same.
