@@ -420,24 +420,23 @@ SDL_Texture* StageRenderer::lockableTexture(Uint32 format, int w, int h, const v
 }
 
 bool StageRenderer::adopt(SDL_Surface* surface, Texture& into, SDL_ScaleMode scaling, bool core) {
-  into.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  into.texture = nullptr;
   into.w = surface->w;
   into.h = surface->h;
   into.core = {};
   into.lockable = false;
-  // For the window's own copies: the same pixels in a texture they can be read from.
-  Uint32 chosen = 0;
-  if (lockable() && into.texture && SDL_QueryTexture(into.texture, &chosen, nullptr, nullptr, nullptr) == 0 &&
-      (chosen == SDL_PIXELFORMAT_ARGB8888 || chosen == SDL_PIXELFORMAT_RGB888)) {
-    if (SDL_Surface* same = SDL_ConvertSurfaceFormat(surface, chosen, 0)) {
-      if (SDL_Texture* open = lockableTexture(chosen, same->w, same->h, same->pixels, same->pitch)) {
-        SDL_DestroyTexture(into.texture);
-        into.texture = open;
-        into.lockable = true;
-      }
-      SDL_FreeSurface(same);
+  // For the window's own copies: the pixels in a texture they can be read from, in the format
+  // SDL would have chosen (with an alpha channel or without).
+  if (lockable()) {
+    const Uint32 format = surfaceHasAlpha(surface) ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    SDL_Surface* same = surface->format->format == format ? surface : SDL_ConvertSurfaceFormat(surface, format, 0);
+    if (same) {
+      into.texture = lockableTexture(format, same->w, same->h, same->pixels, same->pitch);
+      into.lockable = into.texture != nullptr;
+      if (same != surface) SDL_FreeSurface(same);
     }
   }
+  if (!into.texture) into.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   if (core && into.texture && surface->format->BytesPerPixel == 4 && surface->format->Amask != 0 &&
       SDL_LockSurface(surface) == 0) {
     into.core = findCore(static_cast<const Uint32*>(surface->pixels), surface->w, surface->h, surface->pitch / 4,
@@ -464,15 +463,15 @@ StageRenderer::Texture* StageRenderer::picture(const std::string& name) {
     Texture entry;
     if (SDL_Surface* surface = IMG_Load(path.c_str())) {
       // At a pixel scale other than 1 an opaque picture (a backdrop) is drawn through its
-      // scaled copy, made in ARGB8888: its texture is made in that format too, so that SDL
-      // scales it straight into the copy. From another format SDL converts it and scales it
-      // into a temporary picture of the copy's size first (8 MB more for a backdrop at 1.5).
-      // The same pixels: the alpha it gains is opaque.
+      // scaled copy, made in RGB888 (no alpha): its texture is made in that format too, so
+      // that SDL scales it straight into the copy. From another format SDL converts it and
+      // scales it into a temporary picture of the copy's size first (8 MB more for a
+      // backdrop at 1.5). The same pixels.
       const bool opaque = !surfaceHasAlpha(surface);
-      if (opaque && software_ && scale_ != 1 && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+      if (opaque && software_ && scale_ != 1 && surface->format->format != SDL_PIXELFORMAT_RGB888) {
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
         SDL_FreeSurface(surface);
-        surface = argb;
+        surface = rgb;
       }
       if (surface && adopt(surface, entry, SDL_ScaleModeLinear, !opaque)) {
         if (opaque) entry.hasAlpha = false;
@@ -537,21 +536,37 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
     SDL_SetTextureBlendMode(original->texture, SDL_BLENDMODE_NONE);  // its own pixels, alpha and all
     const bool drawn = SDL_RenderCopyEx(renderer_, original->texture, nullptr, nullptr, 0, nullptr, flip) == 0;
     const bool wantCore = original->hasAlpha && static_cast<long long>(w) * h >= kCoreMinPixels;
-    bool read = false;
-    if (drawn && (wantCore || lockable())) {
+    // For the window's own copies, the pixels are read straight into a texture they can be
+    // read from again (no third picture's worth of memory in between); otherwise into a
+    // buffer, for the opaque core only.
+    SDL_Texture* open =
+        drawn && lockable() ? SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h) : nullptr;
+    void* openPixels = nullptr;
+    int openPitch = 0;
+    if (open && SDL_LockTexture(open, nullptr, &openPixels, &openPitch) == 0) {
+      if (SDL_RenderReadPixels(renderer_, nullptr, format, openPixels, openPitch) == 0) {
+        if (wantCore) entry.core = findCore(static_cast<const Uint32*>(openPixels), w, h, openPitch / 4, 0xff000000u);
+      } else {
+        SDL_UnlockTexture(open);
+        SDL_DestroyTexture(open);
+        open = nullptr;
+      }
+      if (open) SDL_UnlockTexture(open);
+    } else if (open) {
+      SDL_DestroyTexture(open);
+      open = nullptr;
+    }
+    if (drawn && !open && wantCore) {
       readBack_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-      read = SDL_RenderReadPixels(renderer_, nullptr, format, readBack_.data(), w * 4) == 0;
-      if (read && wantCore) entry.core = findCore(readBack_.data(), w, h, w, 0xff000000u);
+      if (SDL_RenderReadPixels(renderer_, nullptr, format, readBack_.data(), w * 4) == 0)
+        entry.core = findCore(readBack_.data(), w, h, w, 0xff000000u);
     }
     SDL_SetRenderTarget(renderer_, target);
     if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
-    // For the window's own copies, the pixels move into a texture they can be read from.
-    if (read && lockable()) {
-      if (SDL_Texture* open = lockableTexture(format, w, h, readBack_.data(), w * 4)) {
-        SDL_DestroyTexture(entry.texture);
-        entry.texture = open;
-        entry.lockable = true;
-      }
+    if (open) {
+      SDL_DestroyTexture(entry.texture);
+      entry.texture = open;
+      entry.lockable = true;
     }
     std::vector<Uint32>().swap(readBack_);  // a picture's worth of memory: not kept
     if (!drawn) {
