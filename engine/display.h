@@ -143,6 +143,10 @@ class Bitmap : public DisplayObject {
   std::string picture;
   double w, h, ax, ay;
   Color tint = 0xffffffff;  // multiplied into the picture
+  // Shown only while it moves or while things pass over it (the hedge seen between gliding
+  // pages): a renderer may draw it stretched from its own pixels rather than keep a copy of it
+  // at the screen's scale.
+  bool seenInPassing = false;
 };
 
 enum class Align { Left, Center, Right };

@@ -67,6 +67,8 @@ void GameScreen::buildLooks() {
   // A slice of a hedge with a fence post, whichever part of it the gap uncovers.
   auto backdrop = std::make_unique<Bitmap>("bg/between", 640, 960, 0, 0, "between");
   backdrop->mouseEnabled = false;
+  // Seen only in the gaps of a glide: no screen-sized copy of it is kept (5.5 MB at scale 1.5).
+  backdrop->seenInPassing = true;
   setChildIndex(addChild(std::move(backdrop)), 0);
   // The coin read-out stands above every page, on a wooden board at the top right.
   auto board = std::make_unique<DisplayObject>("coinBoard");

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -539,8 +540,12 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
     // For the window's own copies, the pixels are read straight into a texture they can be
     // read from again (no third picture's worth of memory in between); otherwise into a
     // buffer, for the opaque core only.
-    SDL_Texture* open =
-        drawn && lockable() ? SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h) : nullptr;
+    // A large opaque copy (a backdrop) stays SDL's: SDL copies its rows as fast, and reading it
+    // into a second texture would hold two screens' worth of it while a page comes in.
+    const bool largeOpaque = !original->hasAlpha && static_cast<long long>(w) * h * 4 >= bounds_.area();
+    SDL_Texture* open = drawn && lockable() && !largeOpaque
+                            ? SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h)
+                            : nullptr;
     void* openPixels = nullptr;
     int openPitch = 0;
     if (open && SDL_LockTexture(open, nullptr, &openPixels, &openPitch) == 0) {
@@ -614,7 +619,7 @@ void StageRenderer::addBitmap(const Bitmap& bitmap, const Placement& at) {
     // mirrored copy is not the same under a clip, so what changed would grow over it.
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     const SDL_FRect box = copyBox(lx, ly, bitmap.w, bitmap.h, at, flip);
-    pic = prescaled(bitmap.picture, static_cast<int>(box.w), static_cast<int>(box.h), flip);
+    if (!bitmap.seenInPassing) pic = prescaled(bitmap.picture, static_cast<int>(box.w), static_cast<int>(box.h), flip);
     mirrored = pic && flip != SDL_FLIP_NONE;
   }
   if (!pic) {
@@ -886,25 +891,36 @@ bool StageRenderer::trimUndrawn() {
     const std::string* key;
   };
   std::vector<Undrawn> undrawn;
-  long long pixels = 0;
-  for (auto* map : {&pictures_, &texts_, &shapes_}) {
-    for (const auto& [key, t] : *map) {
-      if (!t.texture || t.lastUsed == frame_) continue;
-      undrawn.push_back({t.lastUsed, static_cast<long long>(t.w) * t.h, map, &key});
-      pixels += undrawn.back().pixels;
+  bool freed = false;
+  // Texts and shapes within one budget, pictures within their own, larger one: an animal's
+  // steps and breaths take many sizes of copy in turn, each drawn again within a stride or a
+  // breath, and would be made again and again under the texts' budget.
+  const auto trim = [&](std::initializer_list<std::unordered_map<std::string, Texture>*> maps, double targets) {
+    undrawn.clear();
+    long long pixels = 0;
+    for (auto* map : maps) {
+      for (const auto& [key, t] : *map) {
+        if (!t.texture || t.lastUsed == frame_) continue;
+        undrawn.push_back({t.lastUsed, static_cast<long long>(t.w) * t.h, map, &key});
+        pixels += undrawn.back().pixels;
+      }
     }
-  }
-  const auto keep = static_cast<long long>(kUndrawnKeepTargets * static_cast<double>(bounds_.area()));
-  if (pixels <= keep) return false;
-  std::sort(undrawn.begin(), undrawn.end(), [](const Undrawn& a, const Undrawn& b) { return a.lastUsed < b.lastUsed; });
-  for (const Undrawn& u : undrawn) {
-    if (pixels <= keep) break;
-    auto it = u.map->find(*u.key);
-    SDL_DestroyTexture(it->second.texture);
-    u.map->erase(it);
-    pixels -= u.pixels;
-  }
-  return true;
+    const auto keep = static_cast<long long>(targets * static_cast<double>(bounds_.area()));
+    if (pixels <= keep) return;
+    std::sort(undrawn.begin(), undrawn.end(),
+              [](const Undrawn& a, const Undrawn& b) { return a.lastUsed < b.lastUsed; });
+    for (const Undrawn& u : undrawn) {
+      if (pixels <= keep) break;
+      auto it = u.map->find(*u.key);
+      SDL_DestroyTexture(it->second.texture);
+      u.map->erase(it);
+      pixels -= u.pixels;
+      freed = true;
+    }
+  };
+  trim({&texts_, &shapes_}, kUndrawnKeepTargets);
+  trim({&pictures_}, kUndrawnPictureTargets);
+  return freed;
 }
 
 void StageRenderer::evictIdle() {

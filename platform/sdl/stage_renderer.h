@@ -58,11 +58,13 @@ class StageRenderer {
   // change), every picture, text and shape texture the frame did not draw is freed at once,
   // and the freed memory is given back to the system: what the pages gone by held.
   static constexpr int kRestFrames = 3;
-  // Textures a frame did not draw are kept, to show again without being made again, up to
-  // this many targets' worth of pixels; past it the least recently drawn go first. A read-out
+  // Text and shape textures a frame did not draw are kept, to show again without being made
+  // again, up to this many targets' worth of pixels; past it the least recently drawn go first. A read-out
   // that changes every frame (a count rolling up) would otherwise keep three seconds of
   // texts, some 10 MB at pixel scale 1.5.
   static constexpr double kUndrawnKeepTargets = 0.25;
+  // The same for pictures and their copies.
+  static constexpr double kUndrawnPictureTargets = 1;
   // A picture or shape texture of at least this many pixels whose largest opaque box holds a
   // quarter of them or more is drawn as that box copied and the rest blended (opaque_core.h).
   static constexpr long long kCoreMinPixels = 4096;
