@@ -20,6 +20,7 @@
 #include "program/options.h"
 #include "program/save_tool.h"
 #include "program/zoo_session.h"
+#include "record/file_ops.h"
 #include "record/file_store.h"
 #include "record/save_lock.h"
 
@@ -143,7 +144,8 @@ int runHeadless(const Options& o, const std::string& assets, std::ostream& err) 
   if (!o.saveDir.empty()) {
     lock.emplace(o.saveDir, SaveLock::Kind::exclusive);
     if (const int rc = recordIsOurs(o.saveDir, *lock, nullptr, err)) return rc;
-    stores = std::make_unique<FileStoreProvider>(o.saveDir);
+    // Written as the game writes it, without waiting for the disk at every checkpoint.
+    stores = std::make_unique<FileStoreProvider>(o.saveDir, unsyncedFileOps());
   }
   HeadlessWorld world(settings::kAppId, start, std::move(stores), o.frameRate());
   world.random.reseed(o.seed);

@@ -159,4 +159,36 @@ FileOps& posixFileOps() {
   return ops;
 }
 
+namespace {
+
+class UnsyncedFileOps final : public FileOps {
+ public:
+  int openForWrite(const std::string& path, int& handle) override { return posix_.openForWrite(path, handle); }
+  int createNew(const std::string& path, int& handle) override { return posix_.createNew(path, handle); }
+  int write(int handle, std::string_view data, std::size_t& written) override {
+    return posix_.write(handle, data, written);
+  }
+  int syncFile(int) override { return 0; }
+  int close(int handle) override { return posix_.close(handle); }
+  int rename(const std::string& from, const std::string& to) override { return posix_.rename(from, to); }
+  int link(const std::string& existing, const std::string& newPath) override { return posix_.link(existing, newPath); }
+  int unlink(const std::string& path) override { return posix_.unlink(path); }
+  int syncDirectory(const std::string&) override { return 0; }
+  int createDirectories(const std::string& dir) override { return posix_.createDirectories(dir); }
+  int readFile(const std::string& path, std::size_t maxBytes, std::string& out) override {
+    return posix_.readFile(path, maxBytes, out);
+  }
+  bool exists(const std::string& path) override { return posix_.exists(path); }
+
+ private:
+  PosixFileOps posix_;
+};
+
+}  // namespace
+
+FileOps& unsyncedFileOps() {
+  static UnsyncedFileOps ops;
+  return ops;
+}
+
 }  // namespace zoo

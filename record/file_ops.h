@@ -70,4 +70,11 @@ class PosixFileOps final : public FileOps {
 // One shared PosixFileOps for stores that were not handed another one. It has no state.
 FileOps& posixFileOps();
 
+// The same POSIX calls without waiting for the disk: making a file or a directory durable does
+// nothing. What is written, and when another process can read it, is the same; only a power
+// cut may lose the last writes. For a headless run of days of play on the virtual clock,
+// which writes its record tens of thousands of times (every checkpoint), and would otherwise
+// spend most of its time waiting for the disk.
+FileOps& unsyncedFileOps();
+
 }  // namespace zoo

@@ -68,6 +68,32 @@ TEST_F(RealDirectory, ARecordSurvivesTheRunInADirectoryTheProviderMakes) {
   EXPECT_EQ(zoo::FileStore(dir, "zoo.sevenday.game").get("coins"), StoreValue{std::int64_t{10}});
 }
 
+// A headless run's record, written without waiting for the disk, is the same file, byte for
+// byte, with its backup, as one written and synced the game's way.
+TEST_F(RealDirectory, TheUnsyncedWayWritesTheSameFiles) {
+  std::string bytes[2][2];
+  const char* dirs[2] = {"/synced", "/unsynced"};
+  for (int i = 0; i < 2; ++i) {
+    zoo::FileStoreProvider provider(root_ + dirs[i], i == 0 ? zoo::posixFileOps() : zoo::unsyncedFileOps());
+    zoo::KeyValueStore& store = provider.open("zoo.sevenday.game");
+    for (int round = 0; round < 3; ++round) {  // the second write-out makes the backup
+      store.set("coins", std::int64_t{1000} * round);
+      store.set("music", round % 2 == 0);
+      ASSERT_TRUE(store.flush());
+    }
+    bytes[i][0] = slurp(root_ + dirs[i] + "/zoo.sevenday.game.sav");
+    bytes[i][1] = slurp(root_ + dirs[i] + "/zoo.sevenday.game.sav.bak");
+  }
+  EXPECT_FALSE(bytes[0][0].empty());
+  EXPECT_EQ(bytes[1][0], bytes[0][0]);
+  EXPECT_EQ(bytes[1][1], bytes[0][1]);
+  int handle = -1;
+  ASSERT_EQ(zoo::unsyncedFileOps().openForWrite(root_ + "/f", handle), 0);
+  EXPECT_EQ(zoo::unsyncedFileOps().syncFile(handle), 0);
+  EXPECT_EQ(zoo::unsyncedFileOps().close(handle), 0);
+  EXPECT_EQ(zoo::unsyncedFileOps().syncDirectory(root_), 0);
+}
+
 TEST_F(RealDirectory, ADamagedRecordIsKeptAsideAndTheBackupLoaded) {
   zoo::Record good{{"day", std::int64_t{6}}};
   spit(root_ + "/zoo.sav", "ZOOSAVE 1\nday\ti\t7\nEND 1 00000000\n");
