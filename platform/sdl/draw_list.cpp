@@ -39,6 +39,8 @@ DrawCall& DrawList::addCopy(const DisplayObject* object, SDL_Texture* texture, s
   c.box = boxAround(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, target);
   int w = 0, h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  c.textureW = w;
+  c.textureH = h;
   // SDL copies into whole pixels; a copy whose whole-pixel size is the texture's is a plain
   // pixel-for-pixel blit, the same under any clip rectangle.
   c.exact = flip == SDL_FLIP_NONE && static_cast<int>(dst.w) == w && static_cast<int>(dst.h) == h;
@@ -188,8 +190,7 @@ void issue(SDL_Renderer* renderer, const DrawList& list, const DrawCall& call) {
     if (!call.core.empty()) {
       // The core copied, the four strips around it blended.
       const PixelBox& k = call.core;
-      int w = 0, h = 0;
-      SDL_QueryTexture(call.texture, nullptr, nullptr, &w, &h);
+      const int w = call.textureW, h = call.textureH;
       auto part = [&](int x0, int y0, int x1, int y1) {
         if (x1 <= x0 || y1 <= y0) return;
         const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};

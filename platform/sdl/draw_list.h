@@ -33,12 +33,14 @@ struct DrawCall {
   SDL_Color mod{255, 255, 255, 255};  // colour and alpha modulation
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
-  PixelBox box;           // the target pixels it may touch, within the target
-  bool exact = false;     // copied pixel for pixel: a clip rectangle cannot change what it draws
-  PixelBox core;          // texture pixels known to be opaque (opaque_core.h); may be empty
-  bool fill = false;      // a rectangle of one colour (mod) over dst's whole pixels, no texture
-  bool lockable = false;  // its texture's pixels can be read (the renderer may copy it itself)
-  PixelBox opaque;        // target pixels it surely covers with opaque ones (what is under them never shows)
+  PixelBox box;                    // the target pixels it may touch, within the target
+  bool exact = false;              // copied pixel for pixel: a clip rectangle cannot change what it draws
+  PixelBox core;                   // texture pixels known to be opaque (opaque_core.h); may be empty
+  bool fill = false;               // a rectangle of one colour (mod) over dst's whole pixels, no texture
+  bool lockable = false;           // its texture's pixels can be read (the renderer may copy it itself)
+  bool alphaPixels = false;        // and they are ARGB8888 (else RGB888), when lockable
+  int textureW = 0, textureH = 0;  // the texture's size, in its pixels
+  PixelBox opaque;                 // target pixels it surely covers with opaque ones (what is under them never shows)
 };
 
 struct DrawList {

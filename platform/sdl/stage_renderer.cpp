@@ -55,10 +55,11 @@ bool drawsItself(DisplayObject::Kind k) {
   return k == DisplayObject::Kind::Bitmap || k == DisplayObject::Kind::Text || k == DisplayObject::Kind::Shape;
 }
 
-template <class Map>
-void freeIdle(Map& textures, unsigned long long frame, unsigned long long idleFrames) {
+// Frees the textures idle for longer than idleFrames(texture) frames.
+template <class Map, class Idle>
+void freeIdle(Map& textures, unsigned long long frame, Idle idleFrames) {
   for (auto it = textures.begin(); it != textures.end();) {
-    if (it->second.texture && frame - it->second.lastUsed > idleFrames) {
+    if (it->second.texture && frame - it->second.lastUsed > idleFrames(it->second)) {
       SDL_DestroyTexture(it->second.texture);
       it = textures.erase(it);
     } else {
@@ -339,16 +340,13 @@ bool StageRenderer::ownCopy(const DrawCall& call, const PixelBox& area, bool& qu
   if (!call.lockable || !call.exact || call.flip != SDL_FLIP_NONE || call.mod.r != 255 || call.mod.g != 255 ||
       call.mod.b != 255)
     return false;
-  int w = 0, h = 0;
-  Uint32 format = 0;
-  if (SDL_QueryTexture(call.texture, &format, nullptr, &w, &h) != 0) return false;
+  const int w = call.textureW, h = call.textureH;
   // Where SDL would put it: the box's corner truncated, the texture's own size.
   const int x0 = static_cast<int>(call.dst.x), y0 = static_cast<int>(call.dst.y);
   const PixelBox box = PixelBox{x0, y0, x0 + w, y0 + h}.clippedTo(area).clippedTo(bounds_);
   if (box.empty()) return true;
   // Blended by its alpha (and opacity), or copied: an opaque picture, or one drawn unblended.
-  const bool alphaPixels = format == SDL_PIXELFORMAT_ARGB8888;
-  const bool blend = call.blend == SDL_BLENDMODE_BLEND && alphaPixels;
+  const bool blend = call.blend == SDL_BLENDMODE_BLEND && call.alphaPixels;
   if (!blend && call.mod.a != 255) return false;  // an opaque picture faded: SDL's way
   void* pixels = nullptr;
   int pitch = 0;
@@ -400,8 +398,7 @@ void StageRenderer::addCopy(const DisplayObject& node, const Texture& texture, d
   // for) is copied at exactly its size: a plain copy, not a stretch by a hair.
   if (std::fabs(dst.w - static_cast<float>(texture.w)) < 1e-3f) dst.w = static_cast<float>(texture.w);
   if (std::fabs(dst.h - static_cast<float>(texture.h)) < 1e-3f) dst.h = static_cast<float>(texture.h);
-  list_.addCopy(&node, texture.texture, texture.id, dst, flip, mod, blend, bounds_, texture.core).lockable =
-      texture.lockable;
+  ownable(list_.addCopy(&node, texture.texture, texture.id, dst, flip, mod, blend, bounds_, texture.core), texture);
 }
 
 PixelBox StageRenderer::findCore(const Uint32* pixels, int w, int h, int pitch, Uint32 alphaMask) {
@@ -542,7 +539,7 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
     // buffer, for the opaque core only.
     // A large opaque copy (a backdrop) stays SDL's: SDL copies its rows as fast, and reading it
     // into a second texture would hold two screens' worth of it while a page comes in.
-    const bool largeOpaque = !original->hasAlpha && static_cast<long long>(w) * h * 4 >= bounds_.area();
+    const bool largeOpaque = !original->hasAlpha && isLarge(w, h);
     SDL_Texture* open = drawn && lockable() && !largeOpaque
                             ? SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h)
                             : nullptr;
@@ -864,8 +861,9 @@ void StageRenderer::addShape(const Shape& shape, const Placement& at) {
                         static_cast<float>(std::lround(y0) - kShapeMargin), static_cast<float>(tex->w),
                         static_cast<float>(tex->h)};
     const SDL_Color mod{255, 255, 255, static_cast<Uint8>(std::lround(255 * std::clamp(at.alpha, 0.0, 1.0)))};
-    list_.addCopy(&shape, tex->texture, tex->id, dst, SDL_FLIP_NONE, mod, SDL_BLENDMODE_BLEND, bounds_, tex->core)
-        .lockable = tex->lockable;
+    ownable(
+        list_.addCopy(&shape, tex->texture, tex->id, dst, SDL_FLIP_NONE, mod, SDL_BLENDMODE_BLEND, bounds_, tex->core),
+        *tex);
     return;
   }
   // Too large or too many new ones this frame: the triangles themselves.
@@ -877,9 +875,10 @@ void StageRenderer::addShape(const Shape& shape, const Placement& at) {
 
 bool StageRenderer::evictUndrawn() {
   const std::size_t before = pictures_.size() + texts_.size() + shapes_.size();
-  freeIdle(pictures_, frame_, 0);
-  freeIdle(texts_, frame_, 0);
-  freeIdle(shapes_, frame_, 0);
+  const auto undrawn = [](const Texture&) { return 0ull; };
+  freeIdle(pictures_, frame_, undrawn);
+  freeIdle(texts_, frame_, undrawn);
+  freeIdle(shapes_, frame_, undrawn);
   return pictures_.size() + texts_.size() + shapes_.size() != before;
 }
 
@@ -924,20 +923,14 @@ bool StageRenderer::trimUndrawn() {
 }
 
 void StageRenderer::evictIdle() {
-  freeIdle(texts_, frame_, static_cast<unsigned long long>(textIdleFrames_));
-  freeIdle(pictures_, frame_, static_cast<unsigned long long>(pictureIdleFrames_));
+  const auto textIdle = static_cast<unsigned long long>(textIdleFrames_);
+  const auto pictureIdle = static_cast<unsigned long long>(pictureIdleFrames_);
+  freeIdle(texts_, frame_, [&](const Texture&) { return textIdle; });
+  freeIdle(pictures_, frame_, [&](const Texture&) { return pictureIdle; });
   // A shape drawn in one frame only (one whose size changes as it moves) is kept no longer
   // than a text: a long wait for each of its many looks would add up to many megabytes.
-  const auto textIdle = static_cast<unsigned long long>(textIdleFrames_);
-  for (auto it = shapes_.begin(); it != shapes_.end();) {
-    const unsigned long long idle = it->second.lastUsed == it->second.madeIn ? textIdle : kShapeIdleFactor * textIdle;
-    if (it->second.texture && frame_ - it->second.lastUsed > idle) {
-      SDL_DestroyTexture(it->second.texture);
-      it = shapes_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  freeIdle(shapes_, frame_,
+           [&](const Texture& t) { return t.lastUsed == t.madeIn ? textIdle : kShapeIdleFactor * textIdle; });
 }
 
 }  // namespace zoo

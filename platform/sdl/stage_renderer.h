@@ -223,7 +223,13 @@ class StageRenderer {
   // Frees the least recently drawn of the textures this frame did not draw, down to
   // kUndrawnKeepTargets; true when it freed any.
   bool trimUndrawn();
-  bool isLarge(const Texture& t) const { return static_cast<long long>(t.w) * t.h * 4 >= bounds_.area(); }
+  bool isLarge(int w, int h) const { return static_cast<long long>(w) * h * 4 >= bounds_.area(); }
+  bool isLarge(const Texture& t) const { return isLarge(t.w, t.h); }
+  // What the renderer may copy itself of a call from this texture (setOwnCopies).
+  static void ownable(DrawCall& call, const Texture& t) {
+    call.lockable = t.lockable;
+    call.alphaPixels = t.hasAlpha;
+  }
 
   SDL_Renderer* renderer_;
   std::string assetsDir_;

@@ -8,12 +8,14 @@
 // The test serves a copy of ZOO_WEB_OUT (default build-web/) itself, with tools/web/serve.js.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
+
+import { startServer } from '../../tools/web/serve_child.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..', '..');
@@ -42,29 +44,19 @@ async function serveCopy() {
   for (const name of fs.readdirSync(from)) {
     if (fs.statSync(path.join(from, name)).isFile()) fs.copyFileSync(path.join(from, name), path.join(root, name));
   }
-  const server = spawn(process.execPath, [path.join(repo, 'tools/web/serve.js'), '--root', root, '--port', '0', '--log'],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-  let text = '';
+  const server = await startServer(root, ['--log']);
   let taken = 0;
-  const url = await new Promise((resolve, reject) => {
-    server.stdout.on('data', (d) => {
-      text += d;
-      const m = /serving (http:\/\/\S+)/.exec(text);
-      if (m) resolve(m[1]);
-    });
-    server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
-  });
   return {
-    url, root,
+    url: server.url, root,
     take() {
-      const lines = text.split('\n');
+      const lines = server.output().split('\n');
       const fresh = lines.slice(taken, lines.length - 1);
       taken = lines.length - 1;
       return fresh.map((l) => /^GET (\S+) (\d+) (\d+)/.exec(l)).filter(Boolean)
         .map((m) => ({ path: m[1], status: Number(m[2]), bytes: Number(m[3]) }));
     },
     stop() {
-      server.kill('SIGTERM');
+      server.stop();
       fs.rmSync(root, { recursive: true, force: true });
     },
   };

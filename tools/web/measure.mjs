@@ -13,10 +13,11 @@
 // --profile: the first visits are profiled (CPU, the page's thread) up to the first frame and
 // the functions that took the most time printed (a build with ZOO_WEB_PROFILING=ON names them).
 // --query is added to the page's address (dpr=N: the canvas's pixel ratio capped at N, 0: none).
-import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+
+import { startServer } from './serve_child.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repo = path.resolve(here, '..', '..');
@@ -40,20 +41,7 @@ const root = process.env.ZOO_WEB_OUT || path.join(repo, 'build-web');
 const STAGE_W = 640, STAGE_H = 960;
 const SLOW = { latency: 60, downloadThroughput: 9e6 / 8, uploadThroughput: 2e6 / 8 };
 
-async function serve() {
-  const server = spawn(process.execPath, [path.join(repo, 'tools/web/serve.js'), '--root', root, '--port', '0'],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-  let text = '';
-  const url = await new Promise((resolve, reject) => {
-    server.stdout.on('data', (d) => {
-      text += d;
-      const m = /serving (http:\/\/\S+)/.exec(text);
-      if (m) resolve(m[1]);
-    });
-    server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
-  });
-  return { url, stop: () => server.kill('SIGTERM') };
-}
+const serve = () => startServer(root);
 
 const status = (page) => page.evaluate(() => window.zooStatus && window.zooStatus());
 async function waitFor(page, what, ok, timeoutMs = 30000) {
