@@ -106,9 +106,16 @@ DrawCall& DrawList::addTriangles(const DisplayObject* object, const std::vector<
 
 bool sameDrawing(const DrawList& a, const DrawCall& ca, const DrawList& b, const DrawCall& cb) {
   if (ca.fill != cb.fill || ca.textureId != cb.textureId || ca.flip != cb.flip || ca.blend != cb.blend ||
-      !sameColour(ca.mod, cb.mod) || ca.dst.x != cb.dst.x || ca.dst.y != cb.dst.y || ca.dst.w != cb.dst.w ||
-      ca.dst.h != cb.dst.h || ca.vertexCount != cb.vertexCount || ca.indexCount != cb.indexCount)
+      !sameColour(ca.mod, cb.mod) || ca.vertexCount != cb.vertexCount || ca.indexCount != cb.indexCount)
     return false;
+  if (a.wholePixelCopies && b.wholePixelCopies && ca.texture) {
+    const auto whole = [](float v) { return static_cast<int>(v); };
+    if (whole(ca.dst.x) != whole(cb.dst.x) || whole(ca.dst.y) != whole(cb.dst.y) || whole(ca.dst.w) != whole(cb.dst.w) ||
+        whole(ca.dst.h) != whole(cb.dst.h))
+      return false;
+  } else if (ca.dst.x != cb.dst.x || ca.dst.y != cb.dst.y || ca.dst.w != cb.dst.w || ca.dst.h != cb.dst.h) {
+    return false;
+  }
   const SDL_Vertex* va = a.vertices.data() + ca.firstVertex;
   const SDL_Vertex* vb = b.vertices.data() + cb.firstVertex;
   for (int i = 0; i < ca.vertexCount; ++i)
@@ -116,6 +123,32 @@ bool sameDrawing(const DrawList& a, const DrawCall& ca, const DrawList& b, const
   return std::equal(a.indices.begin() + ca.firstIndex, a.indices.begin() + ca.firstIndex + ca.indexCount,
                     b.indices.begin() + cb.firstIndex);
 }
+
+namespace {
+
+// What of `box` may show in either frame: none of it when a call the same in both frames
+// covers it with opaque pixels, drawn after the call that changed it in each frame where that
+// one is drawn; less a side of it such a call covers right across.
+PixelBox visiblePart(const FrameDiffScratch::Change& change, const std::vector<FrameDiffScratch::Change>& covers) {
+  PixelBox b = change.box;
+  for (const auto& cover : covers) {
+    if ((change.now >= 0 && cover.now <= change.now) || (change.before >= 0 && cover.before <= change.before))
+      continue;
+    const PixelBox& c = cover.box;
+    if (!c.intersects(b)) continue;
+    if (c.contains(b)) return {};
+    if (c.x0 <= b.x0 && c.x1 >= b.x1) {  // across it: its top or its bottom goes
+      if (c.y0 <= b.y0) b.y0 = c.y1;
+      else if (c.y1 >= b.y1) b.y1 = c.y0;
+    } else if (c.y0 <= b.y0 && c.y1 >= b.y1) {  // down it: its left or its right side goes
+      if (c.x0 <= b.x0) b.x0 = c.x1;
+      else if (c.x1 >= b.x1) b.x1 = c.x0;
+    }
+  }
+  return b;
+}
+
+}  // namespace
 
 void markChanges(const DrawList& before, const DrawList& now, DirtyRegion& region, FrameDiffScratch& scratch) {
   if (before.clears != now.clears) {
@@ -129,33 +162,44 @@ void markChanges(const DrawList& before, const DrawList& now, DirtyRegion& regio
   std::sort(byObject.begin(), byObject.end());
   auto& kept = scratch.kept;
   kept.assign(before.calls.size(), 0);
+  auto& changes = scratch.changes;
+  auto& covers = scratch.covers;
+  changes.clear();
+  covers.clear();
   // A pixel comes out the same when the calls that cover it are the same, drawn in the same
   // order. Walking this frame's calls, one whose place in the last frame comes before a call
   // already walked has moved in the order: it is redrawn too.
   int latest = -1;
   for (std::size_t n = 0; n < now.calls.size(); ++n) {
     const DrawCall& c = now.calls[n];
+    const int at = static_cast<int>(n);
     int j = -1;
     if (n < before.calls.size() && before.calls[n].object == c.object) {
-      j = static_cast<int>(n);  // the usual case: the same object in the same place
+      j = at;  // the usual case: the same object in the same place
     } else {
       auto it = std::lower_bound(byObject.begin(), byObject.end(), std::make_pair(c.object, -1));
       if (it != byObject.end() && it->first == c.object) j = it->second;
     }
     if (j < 0) {
-      region.add(c.box);
+      changes.push_back({c.box, at, -1});
       continue;
     }
     const DrawCall& old = before.calls[static_cast<std::size_t>(j)];
     kept[static_cast<std::size_t>(j)] = 1;
     if (j < latest || !sameDrawing(before, old, now, c)) {
-      region.add(old.box);
-      region.add(c.box);
+      changes.push_back({old.box, -1, j});
+      changes.push_back({c.box, at, -1});
+    } else if (!c.opaque.empty()) {
+      covers.push_back({c.opaque, at, j});
     }
     latest = std::max(latest, j);
   }
   for (std::size_t i = 0; i < before.calls.size(); ++i)
-    if (!kept[i]) region.add(before.calls[i].box);
+    if (!kept[i]) changes.push_back({before.calls[i].box, -1, static_cast<int>(i)});
+  for (const auto& change : changes) {
+    const PixelBox shows = visiblePart(change, covers);
+    if (!shows.empty()) region.add(shows);
+  }
 }
 
 void growOverInexactCalls(const DrawList& now, DirtyRegion& region) {

@@ -48,6 +48,10 @@ struct DrawList {
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   bool clears = true;  // the target is cleared first (no opaque picture covers it all)
+  // The renderer places copies at whole pixels, truncating the box's corner and size (SDL's
+  // software renderer): two copies whose boxes truncate alike draw the same pixels, however
+  // their fractions differ (a breathing animal between two whole-pixel sizes).
+  bool wholePixelCopies = false;
 
   void reset() {
     calls.clear();
@@ -73,10 +77,19 @@ bool sameDrawing(const DrawList& a, const DrawCall& ca, const DrawList& b, const
 struct FrameDiffScratch {
   std::vector<std::pair<const DisplayObject*, int>> byObject;  // the last frame's calls, sorted
   std::vector<char> kept;
+  // A box that changed, with the places in this frame and the last of the call that changed
+  // it (-1: not drawn in that frame); and the opaque boxes of calls the same in both frames.
+  struct Change {
+    PixelBox box;
+    int now = -1, before = -1;
+  };
+  std::vector<Change> changes;
+  std::vector<Change> covers;
 };
 
 // Compares two frames and marks in `region` the pixels that may differ: the boxes of calls
-// added, removed, changed or drawn in another order.
+// added, removed, changed or drawn in another order, less what a call the same in both frames
+// covers with opaque pixels above them in both (a walker behind an open window's card).
 void markChanges(const DrawList& before, const DrawList& now, DirtyRegion& region, FrameDiffScratch& scratch);
 
 // A scaled or mirrored copy (or triangles) clipped by a box can come out a little different

@@ -1,5 +1,6 @@
 #include "platform/sdl/pixel_rows.h"
 
+#include <algorithm>
 #include <cstddef>
 
 // The row loops are written so that the compiler turns them into vector code (eight pixels a
@@ -41,23 +42,65 @@ ZOO_ROW_LOOP void copyRow(const std::uint32_t* __restrict s, std::uint32_t* __re
   for (int i = 0; i < n; ++i) d[i] = s[i] | 0xff000000u;
 }
 
+// The same, reading s leftwards from s[0]: s[-i] lands on d[i].
+ZOO_ROW_LOOP void blendRowMirrored(const std::uint32_t* __restrict s, std::uint32_t* __restrict d, int n) {
+  for (int i = 0; i < n; ++i) d[i] = mix(s[-i], d[i], s[-i] >> 24);
+}
+
+ZOO_ROW_LOOP void blendRowFadedMirrored(const std::uint32_t* __restrict s, std::uint32_t* __restrict d, int n,
+                                        std::uint32_t mod) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint32_t a = ((s[-i] >> 24) * mod + 127) / 255;
+    d[i] = mix(s[-i], d[i], a);
+  }
+}
+
+ZOO_ROW_LOOP void copyRowMirrored(const std::uint32_t* __restrict s, std::uint32_t* __restrict d, int n) {
+  for (int i = 0; i < n; ++i) d[i] = s[-i] | 0xff000000u;
+}
+
+ZOO_ROW_LOOP void fillRow(std::uint32_t rgb, std::uint32_t a, std::uint32_t* __restrict d, int n) {
+  for (int i = 0; i < n; ++i) d[i] = mix(rgb, d[i], a);
+}
+
 }  // namespace
 
 void blendOver(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h,
-               std::uint8_t alphaMod) {
+               std::uint8_t alphaMod, bool mirrored) {
   if (w <= 0 || alphaMod == 0) return;
   for (int y = 0; y < h; ++y) {
     const std::uint32_t* s = src + static_cast<std::ptrdiff_t>(y) * srcPitch;
     std::uint32_t* d = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
-    if (alphaMod == 255) blendRow(s, d, w);
-    else blendRowFaded(s, d, w, alphaMod);
+    if (mirrored) {
+      if (alphaMod == 255) blendRowMirrored(s, d, w);
+      else blendRowFadedMirrored(s, d, w, alphaMod);
+    } else if (alphaMod == 255) {
+      blendRow(s, d, w);
+    } else {
+      blendRowFaded(s, d, w, alphaMod);
+    }
   }
 }
 
-void copyOpaque(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h) {
+void copyOpaque(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h,
+                bool mirrored) {
   if (w <= 0) return;
-  for (int y = 0; y < h; ++y)
-    copyRow(src + static_cast<std::ptrdiff_t>(y) * srcPitch, dst + static_cast<std::ptrdiff_t>(y) * dstPitch, w);
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* s = src + static_cast<std::ptrdiff_t>(y) * srcPitch;
+    std::uint32_t* d = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
+    if (mirrored) copyRowMirrored(s, d, w);
+    else copyRow(s, d, w);
+  }
+}
+
+void fillOver(std::uint32_t rgb, std::uint8_t alpha, std::uint32_t* dst, int dstPitch, int w, int h) {
+  if (w <= 0 || alpha == 0) return;
+  const std::uint32_t opaque = rgb | 0xff000000u;
+  for (int y = 0; y < h; ++y) {
+    std::uint32_t* d = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
+    if (alpha == 255) std::fill(d, d + w, opaque);
+    else fillRow(rgb, alpha, d, w);
+  }
 }
 
 }  // namespace zoo::pixels

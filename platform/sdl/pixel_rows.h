@@ -12,10 +12,17 @@ namespace zoo::pixels {
 // Blends w x h pixels of `src` (alpha in the high byte, times alphaMod / 255) over `dst`,
 // rounding each channel to the nearest: an opaque pixel comes out as itself, a clear one
 // leaves dst as it was. Pitches in pixels. The high byte of dst becomes 0xff (opaque).
+// `mirrored`: each row of src is read leftwards from the pixel src points at (a walker
+// facing the other way), so no mirrored copy of the picture is needed.
 void blendOver(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h,
-               std::uint8_t alphaMod);
+               std::uint8_t alphaMod, bool mirrored = false);
 
-// Copies w x h pixels as they are, the high byte set to 0xff.
-void copyOpaque(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h);
+// Copies w x h pixels as they are, the high byte set to 0xff; `mirrored` as for blendOver.
+void copyOpaque(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h,
+                bool mirrored = false);
+
+// Blends one colour (0x00RRGGBB) at opacity `alpha` over w x h pixels of `dst`, rounding as
+// blendOver does; at 255 the pixels are set to it. The high byte of dst becomes 0xff.
+void fillOver(std::uint32_t rgb, std::uint8_t alpha, std::uint32_t* dst, int dstPitch, int w, int h);
 
 }  // namespace zoo::pixels

@@ -140,6 +140,7 @@ void StageRenderer::draw(Stage& stage) {
   const std::size_t occluder = findOccluder(cover == items_.size() ? 0 : cover, hidden);
   list_.reset();
   list_.clears = cover == items_.size();
+  list_.wholePixelCopies = software_;
   for (std::size_t i = cover == items_.size() ? 0 : cover; i < items_.size(); ++i) {
     const Item& item = items_[i];
     if (i < occluder && hidden.contains(reach(item))) continue;  // under the occluder's opaque pixels
@@ -337,9 +338,19 @@ void StageRenderer::paint(const PixelBox* clip) {
 }
 
 bool StageRenderer::ownCopy(const DrawCall& call, const PixelBox& area, bool& queued) {
-  if (!call.lockable || !call.exact || call.flip != SDL_FLIP_NONE || call.mod.r != 255 || call.mod.g != 255 ||
-      call.mod.b != 255)
-    return false;
+  if (call.fill) {
+    // A rectangle of one colour (a window's veil): blended here, eight pixels a step.
+    const PixelBox box = call.box.clippedTo(area);
+    if (box.empty()) return true;
+    if (queued) {
+      SDL_RenderFlush(renderer_);
+      queued = false;
+    }
+    const std::uint32_t rgb = (std::uint32_t{call.mod.r} << 16) | (std::uint32_t{call.mod.g} << 8) | call.mod.b;
+    pixels::fillOver(rgb, call.mod.a, pixelAt(box.x0, box.y0), direct_->pitch / 4, box.x1 - box.x0, box.y1 - box.y0);
+    return true;
+  }
+  if (!call.exact || !copiesItself(call)) return false;
   const int w = call.textureW, h = call.textureH;
   // Where SDL would put it: the box's corner truncated, the texture's own size.
   const int x0 = static_cast<int>(call.dst.x), y0 = static_cast<int>(call.dst.y);
@@ -347,7 +358,7 @@ bool StageRenderer::ownCopy(const DrawCall& call, const PixelBox& area, bool& qu
   if (box.empty()) return true;
   // Blended by its alpha (and opacity), or copied: an opaque picture, or one drawn unblended.
   const bool blend = call.blend == SDL_BLENDMODE_BLEND && call.alphaPixels;
-  if (!blend && call.mod.a != 255) return false;  // an opaque picture faded: SDL's way
+  const bool mirrored = call.flip == SDL_FLIP_HORIZONTAL;
   void* pixels = nullptr;
   int pitch = 0;
   if (queued) {
@@ -355,12 +366,32 @@ bool StageRenderer::ownCopy(const DrawCall& call, const PixelBox& area, bool& qu
     queued = false;
   }
   if (SDL_LockTexture(call.texture, nullptr, &pixels, &pitch) != 0) return false;
-  const auto* src =
-      static_cast<const Uint32*>(pixels) + static_cast<std::ptrdiff_t>(box.y0 - y0) * (pitch / 4) + (box.x0 - x0);
-  auto* dst =
-      static_cast<Uint32*>(direct_->pixels) + static_cast<std::ptrdiff_t>(box.y0) * (direct_->pitch / 4) + box.x0;
-  if (blend) pixels::blendOver(src, pitch / 4, dst, direct_->pitch / 4, box.x1 - box.x0, box.y1 - box.y0, call.mod.a);
-  else pixels::copyOpaque(src, pitch / 4, dst, direct_->pitch / 4, box.x1 - box.x0, box.y1 - box.y0);
+  const auto* texels = static_cast<const Uint32*>(pixels);
+  const int texelPitch = pitch / 4;
+  // The part `b` of the box (target pixels), blended or copied from where it lies in the texture.
+  // Mirrored, the target's column x shows the texture's column w - 1 - (x - x0).
+  auto part = [&](const PixelBox& b, bool blended) {
+    if (b.empty()) return;
+    const int column = mirrored ? w - 1 - (b.x0 - x0) : b.x0 - x0;
+    const Uint32* src = texels + static_cast<std::ptrdiff_t>(b.y0 - y0) * texelPitch + column;
+    Uint32* dst = pixelAt(b.x0, b.y0);
+    const int dstPitch = direct_->pitch / 4;
+    if (blended) pixels::blendOver(src, texelPitch, dst, dstPitch, b.x1 - b.x0, b.y1 - b.y0, call.mod.a, mirrored);
+    else pixels::copyOpaque(src, texelPitch, dst, dstPitch, b.x1 - b.x0, b.y1 - b.y0, mirrored);
+  };
+  // A texture's opaque core (a window's card) is copied, only the strips around it blended.
+  const PixelBox core = blend && call.mod.a == 255 && !call.core.empty()
+                            ? PixelBox{x0 + call.core.x0, y0 + call.core.y0, x0 + call.core.x1, y0 + call.core.y1}.clippedTo(box)
+                            : PixelBox{};
+  if (core.empty()) {
+    part(box, blend);
+  } else {
+    part(core, false);
+    part(PixelBox{box.x0, box.y0, box.x1, core.y0}, true);
+    part(PixelBox{box.x0, core.y1, box.x1, box.y1}, true);
+    part(PixelBox{box.x0, core.y0, core.x0, core.y1}, true);
+    part(PixelBox{core.x1, core.y0, box.x1, core.y1}, true);
+  }
   SDL_UnlockTexture(call.texture);
   return true;
 }
@@ -398,7 +429,20 @@ void StageRenderer::addCopy(const DisplayObject& node, const Texture& texture, d
   // for) is copied at exactly its size: a plain copy, not a stretch by a hair.
   if (std::fabs(dst.w - static_cast<float>(texture.w)) < 1e-3f) dst.w = static_cast<float>(texture.w);
   if (std::fabs(dst.h - static_cast<float>(texture.h)) < 1e-3f) dst.h = static_cast<float>(texture.h);
-  ownable(list_.addCopy(&node, texture.texture, texture.id, dst, flip, mod, blend, bounds_, texture.core), texture);
+  DrawCall& call = list_.addCopy(&node, texture.texture, texture.id, dst, flip, mod, blend, bounds_, texture.core);
+  ownable(call, texture);
+  // Mirrored sideways at its own size, a copy the renderer makes itself is pixel for pixel
+  // too, the same under any clip.
+  if (flip == SDL_FLIP_HORIZONTAL && direct_ && copiesItself(call))
+    call.exact = static_cast<int>(dst.w) == texture.w && static_cast<int>(dst.h) == texture.h;
+}
+
+bool StageRenderer::copiesItself(const DrawCall& call) {
+  if (!call.lockable || (call.flip != SDL_FLIP_NONE && call.flip != SDL_FLIP_HORIZONTAL) || call.mod.r != 255 ||
+      call.mod.g != 255 || call.mod.b != 255)
+    return false;
+  // An opaque picture faded is SDL's to draw.
+  return (call.blend == SDL_BLENDMODE_BLEND && call.alphaPixels) || call.mod.a == 255;
 }
 
 PixelBox StageRenderer::findCore(const Uint32* pixels, int w, int h, int pitch, Uint32 alphaMask) {
@@ -609,15 +653,21 @@ void StageRenderer::addBitmap(const Bitmap& bitmap, const Placement& at) {
     return;
   const Texture* pic = nullptr;
   bool mirrored = false;  // the texture is mirrored already
+  const SDL_Color tint = toSdl(bitmap.tint, at.alpha);
   if (software_) {
     // Scaled ahead to the whole-pixel size SDL would stretch it to.
     // A mirrored picture (a walker facing right) gets a mirrored copy of its own: SDL's
     // software renderer mirrors a picture through a temporary copy on every draw, and a
-    // mirrored copy is not the same under a clip, so what changed would grow over it.
+    // mirrored copy is not the same under a clip, so what changed would grow over it. Into
+    // the window's own pixels, the renderer mirrors it as it copies (copiesItself): no copy.
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     const SDL_FRect box = copyBox(lx, ly, bitmap.w, bitmap.h, at, flip);
-    if (!bitmap.seenInPassing) pic = prescaled(bitmap.picture, static_cast<int>(box.w), static_cast<int>(box.h), flip);
-    mirrored = pic && flip != SDL_FLIP_NONE;
+    const bool mirrorsItself =
+        flip == SDL_FLIP_HORIZONTAL && direct_ && lockable() && tint.r == 255 && tint.g == 255 && tint.b == 255;
+    if (!bitmap.seenInPassing)
+      pic = prescaled(bitmap.picture, static_cast<int>(box.w), static_cast<int>(box.h),
+                      mirrorsItself ? SDL_FLIP_NONE : flip);
+    mirrored = pic && flip != SDL_FLIP_NONE && !mirrorsItself;
   }
   if (!pic) {
     Texture* original = picture(bitmap.picture);
@@ -626,7 +676,6 @@ void StageRenderer::addBitmap(const Bitmap& bitmap, const Placement& at) {
   }
   if (!pic->texture) return;
   if (isLarge(*pic)) largeDrawn_ = (largeDrawn_ ^ pic->id) * kLargeDrawnMix;
-  const SDL_Color tint = toSdl(bitmap.tint, at.alpha);
   // A picture without an alpha channel drawn fully opaque is copied, not blended: the same
   // pixels, and SDL's software renderer copies a full-screen backdrop many times faster.
   const bool opaque = tint.a == 255 && !pic->hasAlpha;
@@ -648,9 +697,16 @@ TTF_Font* StageRenderer::font(int pixels) {
     }
     return font_;
   }
+  // The font file is read into memory once and the font opened from there: its glyphs are
+  // read again at every size change (a text's fitting tries several), and from a file each
+  // piece was a seek and a read of the disk (some thousand calls a second at rest).
   const std::string path = assetsDir_ + "/" + kFontFile;
-  font_ = TTF_OpenFont(path.c_str(), pixels);
+  std::size_t size = 0;
+  fontBytes_.reset(static_cast<unsigned char*>(SDL_LoadFile(path.c_str(), &size)));
+  SDL_RWops* bytes = fontBytes_ ? SDL_RWFromConstMem(fontBytes_.get(), static_cast<int>(size)) : nullptr;
+  font_ = bytes ? TTF_OpenFontRW(bytes, 1, pixels) : nullptr;
   if (!font_) {
+    fontBytes_.reset();
     fontMissing_ = true;
     std::fprintf(stderr, "zoo: font %s is missing, texts are not drawn (%s)\n", path.c_str(), TTF_GetError());
     return nullptr;

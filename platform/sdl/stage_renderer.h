@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -190,6 +191,13 @@ class StageRenderer {
   // it makes (SDL draws it). `queued`: SDL may hold calls not drawn yet (run first, then false).
   bool ownCopy(const DrawCall& call, const PixelBox& area, bool& queued);
   bool lockable() const { return ownCopies_ && software_; }
+  // A copy ownCopy makes itself when it is 1:1: from a lockable texture, as it is or mirrored
+  // sideways, not tinted, and not an opaque picture faded.
+  static bool copiesItself(const DrawCall& call);
+  // The direct pixels' pixel at (x, y).
+  Uint32* pixelAt(int x, int y) const {
+    return static_cast<Uint32*>(direct_->pixels) + static_cast<std::ptrdiff_t>(y) * (direct_->pitch / 4) + x;
+  }
   // A streaming texture holding these pixels, or nullptr.
   SDL_Texture* lockableTexture(Uint32 format, int w, int h, const void* pixels, int pitch);
 
@@ -269,6 +277,10 @@ class StageRenderer {
   std::unordered_map<std::string, Texture> pictures_;  // by name, and scaled copies by name and size
   std::unordered_map<std::string, PictureInfo> pictureInfo_;
   std::vector<std::string> originalsToFree_;  // originals loaded this frame only to be scaled
+  struct SdlFree {
+    void operator()(void* p) const { SDL_free(p); }
+  };
+  std::unique_ptr<unsigned char, SdlFree> fontBytes_;  // the font file, which font_ reads
   TTF_Font* font_ = nullptr;                  // the game's font, at fontPixels_ pixels
   int fontPixels_ = 0;
   std::unordered_map<std::string, Texture> texts_;   // by content and style

@@ -225,6 +225,39 @@ TEST(PartialRedrawCost, ASmallChangeRedrawsASmallBoxAndNoChangeNothing) {
   }
 }
 
+// A walker behind an open window's opaque card changes nothing on the screen: nothing is
+// drawn again. Stepping out from under the card's bottom edge, only the part below the card is.
+TEST(PartialRedrawCost, AWalkerBehindAnOpaqueCardRedrawsOnlyWhatShows) {
+  TempAssets assets;
+  writeBackdrop(assets);
+  VirtualClock clock;
+  Stage stage(clock);
+  Canvas canvas(assets.dir(), 1);
+  StageRenderer& painter = canvas.painter();
+  painter.setPartialRedraw(true);
+  painter.setScaleEveryPicture(true);  // the walker is copied as it is, the same under a clip
+  stage.root().add(std::make_unique<Bitmap>("test/backdrop", 640, 960, 0, 0));
+  auto& walker = stage.root().add(std::make_unique<Bitmap>("test/halves", 40, 20, 0.5, 1));
+  walker.x = 300;
+  walker.y = 500;
+  auto& card = stage.overlay().add(std::make_unique<Shape>(400, 300, 0xffffffff, 20));
+  card.x = 120;
+  card.y = 300;  // covers y 300 to 600, x 120 to 520, less its round corners
+  canvas.draw(stage);
+  walker.x += 3;
+  canvas.draw(stage);
+  EXPECT_EQ(painter.redrawnPixelsLastFrame(), 0);
+  walker.y = 610;  // now from 590 to 610: the rows below the card show
+  canvas.draw(stage);
+  EXPECT_GT(painter.redrawnPixelsLastFrame(), 0);
+  for (const PixelBox& box : painter.redrawnBoxesLastFrame()) EXPECT_GE(box.y0, 590) << "drawn from row " << box.y0;
+  card.alpha = 0.5;  // a card one sees through hides nothing: the walker's whole box is drawn
+  canvas.draw(stage);
+  walker.x += 3;
+  canvas.draw(stage);
+  EXPECT_GE(painter.redrawnPixelsLastFrame(), 43 * 20);
+}
+
 // The full zoo's home page and an area at rest, at every pixel scale a window opens at: every
 // picture the page stretches is scaled ahead, so a frame at rest draws a small part of the
 // target (before, at 1.5 the home page's 480 x 300 picture made every frame a whole one).

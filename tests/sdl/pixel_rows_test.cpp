@@ -60,6 +60,46 @@ TEST(PixelRows, BlendsLikeTheRoundedFormula) {
   }
 }
 
+// A walker facing the other way: each row read from its right end, blended or copied.
+TEST(PixelRows, MirroredRowsAreTheRowsReversed) {
+  std::mt19937 rng(13);
+  for (const int w : {1, 8, 9, 33}) {
+    std::vector<std::uint32_t> src(static_cast<size_t>(w) * 2), reversed(src.size()), dst(src.size());
+    for (auto& p : src) p = rng();
+    for (auto& p : dst) p = rng();
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < w; ++x)
+        reversed[static_cast<size_t>(y * w + x)] = src[static_cast<size_t>(y * w + w - 1 - x)];
+    for (const std::uint8_t mod : {std::uint8_t{255}, std::uint8_t{90}}) {
+      std::vector<std::uint32_t> want = dst, got = dst;
+      pixels::blendOver(reversed.data(), w, want.data(), w, w, 2, mod);
+      pixels::blendOver(src.data() + w - 1, w, got.data(), w, w, 2, mod, true);
+      EXPECT_EQ(got, want) << "blended, width " << w << ", opacity " << int(mod);
+    }
+    std::vector<std::uint32_t> want = dst, got = dst;
+    pixels::copyOpaque(reversed.data(), w, want.data(), w, w, 2);
+    pixels::copyOpaque(src.data() + w - 1, w, got.data(), w, w, 2, true);
+    EXPECT_EQ(got, want) << "copied, width " << w;
+  }
+}
+
+// A window's veil: one colour blended over the page as a picture of that colour would be.
+TEST(PixelRows, FillsOneColourLikeAPictureOfIt) {
+  std::mt19937 rng(11);
+  for (const int w : {1, 7, 8, 9, 33}) {
+    for (const std::uint8_t alpha : {std::uint8_t{255}, std::uint8_t{112}, std::uint8_t{1}, std::uint8_t{0}}) {
+      const std::uint32_t rgb = rng() & 0x00ffffffu;
+      std::vector<std::uint32_t> dst(static_cast<size_t>(w) * 2);
+      for (auto& p : dst) p = rng();
+      std::vector<std::uint32_t> want(dst.size());
+      for (size_t i = 0; i < dst.size(); ++i)
+        want[i] = alpha == 0 ? dst[i] : reference((std::uint32_t{alpha} << 24) | rgb, dst[i], 255);
+      pixels::fillOver(rgb, alpha, dst.data(), w, w, 2);
+      EXPECT_EQ(dst, want) << "width " << w << ", opacity " << int(alpha);
+    }
+  }
+}
+
 TEST(PixelRows, WritesOnlyTheBoxAskedFor) {
   // A 3 x 2 box in the middle of a 6 x 4 window, from a 4-wide picture's second column.
   std::vector<std::uint32_t> window(24, 0xff000000u), picture(4 * 2, 0xff0000ffu);
