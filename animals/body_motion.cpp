@@ -13,6 +13,10 @@ constexpr double kBobHeight = 4;        // units the body rises at the top of a 
 constexpr double kWaddle = 1.5;         // units it sways sideways
 constexpr double kStepSquash = 0.04;    // how much it squashes when a foot lands
 constexpr double kBreathDepth = 0.018;  // how much it grows on a breath in
+// The breath moves through this many sizes each way from rest, not a new size every state:
+// a breath in is a few pixels at any screen scale, and each size an animal shows is a scaled
+// copy the window keeps (the walk's squash takes three sizes the same way).
+constexpr int kBreathSteps = 3;
 
 struct Pose {
   double x, y, sx, sy;
@@ -30,15 +34,16 @@ const std::array<Pose, BodyMotion::kWalkStates>& walkPoses() {
   static const auto table = poseTable<BodyMotion::kWalkStates>([](double t) {
     const double a = 2 * std::numbers::pi * t;
     const double lift = std::fabs(std::sin(a));  // two bobs per stride
-    return Pose{kWaddle * std::sin(a), -kBobHeight * lift, 1 + kStepSquash * (1 - lift) * 0.5,
-                1 - kStepSquash * (1 - lift)};
+    // The squash of a landing foot in halves: a landed foot, one half down, none (three sizes).
+    const double squash = std::round(2 * (1 - lift)) / 2;
+    return Pose{kWaddle * std::sin(a), -kBobHeight * lift, 1 + kStepSquash * squash * 0.5, 1 - kStepSquash * squash};
   });
   return table;
 }
 
 const std::array<Pose, BodyMotion::kBreatheStates>& breathePoses() {
   static const auto table = poseTable<BodyMotion::kBreatheStates>([](double t) {
-    const double b = std::sin(2 * std::numbers::pi * t);
+    const double b = std::round(kBreathSteps * std::sin(2 * std::numbers::pi * t)) / kBreathSteps;
     return Pose{0, 0, 1 + kBreathDepth * 0.4 * b, 1 + kBreathDepth * b};
   });
   return table;

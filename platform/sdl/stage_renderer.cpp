@@ -504,6 +504,7 @@ StageRenderer::Texture* StageRenderer::picture(const std::string& name) {
     const std::string path = assetsDir_ + "/" + name + ".png";
     Texture entry;
     if (SDL_Surface* surface = IMG_Load(path.c_str())) {
+      if (isLarge(surface->w, surface->h)) freeLargeGoneBy();
       // At a pixel scale other than 1 an opaque picture (a backdrop) is drawn through its
       // scaled copy, made in RGB888 (no alpha): its texture is made in that format too, so
       // that SDL scales it straight into the copy. From another format SDL converts it and
@@ -565,6 +566,7 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
     // An opaque picture's copy has no alpha channel: the window's pixels have none either, so
     // copying it there is a plain copy of rows rather than a pass that strips the alpha.
     const Uint32 format = original->hasAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
+    if (isLarge(w, h)) freeLargeGoneBy();
     entry.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!entry.texture) return nullptr;
     prescaledPixelsMade_ += static_cast<double>(area);
@@ -927,6 +929,23 @@ void StageRenderer::addShape(const Shape& shape, const Placement& at) {
   std::vector<int> indices;
   shapeMesh(look, x0, y0, at.alpha, vertices, indices);
   if (!indices.empty()) list_.addTriangles(&shape, vertices, indices, bounds_);
+}
+
+void StageRenderer::freeLargeGoneBy() {
+  bool freed = false;
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    const Texture& t = it->second;
+    if (t.texture && isLarge(t) && t.lastUsed + 1 < frame_) {
+      SDL_DestroyTexture(t.texture);
+      it = pictures_.erase(it);
+      freed = true;
+    } else {
+      ++it;
+    }
+  }
+#if defined(__GLIBC__)
+  if (freed) malloc_trim(0);
+#endif
 }
 
 bool StageRenderer::evictUndrawn() {

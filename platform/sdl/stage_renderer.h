@@ -226,6 +226,10 @@ class StageRenderer {
   // The opaque core of 32-bit pixels, or an empty box where it would save little.
   PixelBox findCore(const Uint32* pixels, int w, int h, int pitch, Uint32 alphaMask);
   void evictIdle();
+  // Before a large picture or copy is made (a page's backdrop coming in): frees the large
+  // ones drawn neither this frame nor the last (the backdrop of a page gone by), so that a
+  // glide holds two backdrops at most, not three.
+  void freeLargeGoneBy();
   // Frees the textures this frame did not draw; true when it freed any.
   bool evictUndrawn();
   // Frees the least recently drawn of the textures this frame did not draw, down to

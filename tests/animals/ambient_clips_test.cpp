@@ -3,7 +3,10 @@
 
 #include <array>
 #include <deque>
+#include <set>
+#include <utility>
 
+#include "animals/body_motion.h"
 #include "animals/look_clip.h"
 #include "animals/road_walker.h"
 #include "animals/scream_picker.h"
@@ -33,6 +36,30 @@ class AmbientTest : public ::testing::Test {
   Runtime rt{world.stage,      world.clock,        random,   world.sound, *world.stores,
              world.extensions, world.connectivity, world.app};
 };
+
+// A walk and a breath each show a handful of body sizes, over and over: the window keeps a
+// scaled copy of the picture for each size an animal shows.
+TEST_F(AmbientTest, BodyMotionShowsAFewSizesThroughItsLoop) {
+  struct Case {
+    BodyMotion::Kind kind;
+    int states;
+    std::size_t fewest, most;
+  };
+  for (const Case& c : {Case{BodyMotion::Kind::Walk, BodyMotion::kWalkStates, 3, 3},
+                        Case{BodyMotion::Kind::Breathe, BodyMotion::kBreatheStates, 3, 7}}) {
+    auto& motion =
+        world.stage.root().add(std::make_unique<BodyMotion>(c.kind, std::make_unique<DisplayObject>("body")));
+    std::set<std::pair<double, double>> sizes;
+    for (int i = 0; i < 3 * c.states; ++i) {
+      world.frames(1);
+      sizes.emplace(motion.body().scaleX, motion.body().scaleY);
+      EXPECT_NEAR(motion.body().scaleY, 1, 0.05);
+    }
+    EXPECT_GE(sizes.size(), c.fewest);
+    EXPECT_LE(sizes.size(), c.most);
+    world.stage.root().removeChild(motion);
+  }
+}
 
 TEST_F(AmbientTest, RoadWalkerPhasesAndTurnsAtItsBounds) {
   struct Case {

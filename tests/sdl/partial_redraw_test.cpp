@@ -7,8 +7,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -449,6 +451,36 @@ TEST(RestEviction, APageChangeFreesWhatThePageGoneByDrew) {
     EXPECT_EQ(painter.loadedPictureCount(), 1u);  // only the page at rest
     EXPECT_EQ(painter.cachedTextCount(), 0u);
     (void)a;
+    stage.root().removeChild(carousel);
+    stage.destroyBuried();
+  }
+}
+
+// Gliding past a page without stopping: the backdrop of the page gone by is freed before the
+// next one is made, so no more than two are held at once.
+TEST(RestEviction, AGlidePastPagesHoldsTwoBackdropsAtMost) {
+  TempAssets assets;
+  writeBackdrop(assets);
+  for (const char* copy : {"test/backdrop2.png", "test/backdrop3.png"})
+    std::filesystem::copy_file(assets.path() / "test/backdrop.png", assets.path() / copy);
+  VirtualClock clock;
+  Stage stage(clock);
+  for (const double scale : {1.0, 1.5}) {
+    SCOPED_TRACE(scale);
+    Canvas canvas(assets.dir(), scale);
+    StageRenderer& painter = canvas.painter();
+    painter.setPartialRedraw(true);
+    painter.setScaleEveryPicture(true);
+    auto& carousel = stage.root().add(std::make_unique<DisplayObject>("carousel"));
+    const char* pages[] = {"test/backdrop", "test/backdrop2", "test/backdrop3"};
+    for (int i = 0; i < 3; ++i) carousel.add(std::make_unique<Bitmap>(pages[i], 640, 960, 0, 0)).x = 640.0 * i;
+    std::size_t most = 0;
+    for (double x = 0; x >= -1280; x -= 80) {  // never two frames alike: the carousel never rests
+      carousel.x = x;
+      canvas.draw(stage);
+      most = std::max(most, painter.loadedPictureCount());
+    }
+    EXPECT_EQ(most, 2u);
     stage.root().removeChild(carousel);
     stage.destroyBuried();
   }
