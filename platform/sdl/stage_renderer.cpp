@@ -29,6 +29,8 @@ constexpr int kMaxCornerSegments = 16;  // triangles per rounded corner, at most
 constexpr double kCornerSegmentsPerRootPixel = 1.5;
 // Shapes have few looks and do not change with the read-outs: they stay ten times as long as texts.
 constexpr unsigned long long kShapeIdleFactor = 10;
+// How many times longer than a larger picture a small one (an animal's copy) may go undrawn.
+constexpr unsigned long long kSmallIdleFactor = 4;
 // A shape texture has a one-pixel margin on each side for its soft edge.
 constexpr int kShapeMargin = 1;
 // A shape larger than this many targets, or past this many targets' worth of new shape
@@ -541,6 +543,96 @@ const StageRenderer::PictureInfo* StageRenderer::pictureInfo(const std::string& 
   return it == pictureInfo_.end() ? nullptr : &it->second;
 }
 
+bool StageRenderer::stretchedCopy(const Texture& original, Uint32 format, int w, int h, bool wantCore,
+                                  Texture& entry) {
+  // Both textures' pixels in memory: the original is scaled straight into the copy, as SDL
+  // scales into a target (SDL_SoftStretchLinear), with no target texture nor a reading back.
+  // A backdrop's copy is then one the window copies itself, and making it holds no second
+  // screen's worth of pixels.
+  if (!lockable() || !original.lockable) return false;
+  SDL_Texture* copy = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (!copy) return false;
+  void *from = nullptr, *to = nullptr;
+  int fromPitch = 0, toPitch = 0;
+  bool made = false;
+  if (SDL_LockTexture(original.texture, nullptr, &from, &fromPitch) == 0) {
+    if (SDL_LockTexture(copy, nullptr, &to, &toPitch) == 0) {
+      SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(from, original.w, original.h, 32, fromPitch, format);
+      SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormatFrom(to, w, h, 32, toPitch, format);
+      made = src && dst && SDL_SoftStretchLinear(src, nullptr, dst, nullptr) == 0;
+      if (made && wantCore) entry.core = findCore(static_cast<const Uint32*>(to), w, h, toPitch / 4, 0xff000000u);
+      SDL_FreeSurface(src);
+      SDL_FreeSurface(dst);
+      SDL_UnlockTexture(copy);
+    }
+    SDL_UnlockTexture(original.texture);
+  }
+  if (!made) {
+    SDL_DestroyTexture(copy);
+    return false;
+  }
+  entry.texture = copy;
+  entry.lockable = true;
+  return true;
+}
+
+bool StageRenderer::renderedCopy(const Texture& original, Uint32 format, int w, int h, SDL_RendererFlip flip,
+                                 bool wantCore, Texture& entry) {
+  entry.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!entry.texture) return false;
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_Rect clip{};
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+  SDL_SetRenderTarget(renderer_, entry.texture);
+  SDL_SetTextureColorMod(original.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(original.texture, 255);
+  SDL_SetTextureBlendMode(original.texture, SDL_BLENDMODE_NONE);  // its own pixels, alpha and all
+  const bool drawn = SDL_RenderCopyEx(renderer_, original.texture, nullptr, nullptr, 0, nullptr, flip) == 0;
+  // For the window's own copies, the pixels are read straight into a texture they can be
+  // read from again (no third picture's worth of memory in between); otherwise into a
+  // buffer, for the opaque core only.
+  // A large opaque copy (a backdrop) made this way stays SDL's: reading it into a second
+  // texture would hold two screens' worth of it while a page comes in.
+  const bool largeOpaque = !original.hasAlpha && isLarge(w, h);
+  SDL_Texture* open = drawn && lockable() && !largeOpaque
+                          ? SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h)
+                          : nullptr;
+  void* openPixels = nullptr;
+  int openPitch = 0;
+  if (open && SDL_LockTexture(open, nullptr, &openPixels, &openPitch) == 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, format, openPixels, openPitch) == 0) {
+      if (wantCore) entry.core = findCore(static_cast<const Uint32*>(openPixels), w, h, openPitch / 4, 0xff000000u);
+    } else {
+      SDL_UnlockTexture(open);
+      SDL_DestroyTexture(open);
+      open = nullptr;
+    }
+    if (open) SDL_UnlockTexture(open);
+  } else if (open) {
+    SDL_DestroyTexture(open);
+    open = nullptr;
+  }
+  if (drawn && !open && wantCore) {
+    readBack_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, format, readBack_.data(), w * 4) == 0)
+      entry.core = findCore(readBack_.data(), w, h, w, 0xff000000u);
+  }
+  SDL_SetRenderTarget(renderer_, target);
+  if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+  if (open) {
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = open;
+    entry.lockable = true;
+  }
+  std::vector<Uint32>().swap(readBack_);  // a picture's worth of memory: not kept
+  if (!drawn) {
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = nullptr;
+  }
+  return drawn;
+}
+
 const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, int w, int h, SDL_RendererFlip flip) {
   const PictureInfo* info = pictureInfo(name);
   if (!info || w <= 0 || h <= 0) return nullptr;
@@ -567,60 +659,11 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
     // copying it there is a plain copy of rows rather than a pass that strips the alpha.
     const Uint32 format = original->hasAlpha ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGB888;
     if (isLarge(w, h)) freeLargeGoneBy();
-    entry.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!entry.texture) return nullptr;
+    const bool wantCore = original->hasAlpha && area >= kCoreMinPixels;
+    const bool made = (flip == SDL_FLIP_NONE && stretchedCopy(*original, format, w, h, wantCore, entry)) ||
+                      renderedCopy(*original, format, w, h, flip, wantCore, entry);
+    if (!made) return nullptr;
     prescaledPixelsMade_ += static_cast<double>(area);
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    SDL_Rect clip{};
-    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
-    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
-    SDL_SetRenderTarget(renderer_, entry.texture);
-    SDL_SetTextureColorMod(original->texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(original->texture, 255);
-    SDL_SetTextureBlendMode(original->texture, SDL_BLENDMODE_NONE);  // its own pixels, alpha and all
-    const bool drawn = SDL_RenderCopyEx(renderer_, original->texture, nullptr, nullptr, 0, nullptr, flip) == 0;
-    const bool wantCore = original->hasAlpha && static_cast<long long>(w) * h >= kCoreMinPixels;
-    // For the window's own copies, the pixels are read straight into a texture they can be
-    // read from again (no third picture's worth of memory in between); otherwise into a
-    // buffer, for the opaque core only.
-    // A large opaque copy (a backdrop) stays SDL's: SDL copies its rows as fast, and reading it
-    // into a second texture would hold two screens' worth of it while a page comes in.
-    const bool largeOpaque = !original->hasAlpha && isLarge(w, h);
-    SDL_Texture* open = drawn && lockable() && !largeOpaque
-                            ? SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h)
-                            : nullptr;
-    void* openPixels = nullptr;
-    int openPitch = 0;
-    if (open && SDL_LockTexture(open, nullptr, &openPixels, &openPitch) == 0) {
-      if (SDL_RenderReadPixels(renderer_, nullptr, format, openPixels, openPitch) == 0) {
-        if (wantCore) entry.core = findCore(static_cast<const Uint32*>(openPixels), w, h, openPitch / 4, 0xff000000u);
-      } else {
-        SDL_UnlockTexture(open);
-        SDL_DestroyTexture(open);
-        open = nullptr;
-      }
-      if (open) SDL_UnlockTexture(open);
-    } else if (open) {
-      SDL_DestroyTexture(open);
-      open = nullptr;
-    }
-    if (drawn && !open && wantCore) {
-      readBack_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-      if (SDL_RenderReadPixels(renderer_, nullptr, format, readBack_.data(), w * 4) == 0)
-        entry.core = findCore(readBack_.data(), w, h, w, 0xff000000u);
-    }
-    SDL_SetRenderTarget(renderer_, target);
-    if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
-    if (open) {
-      SDL_DestroyTexture(entry.texture);
-      entry.texture = open;
-      entry.lockable = true;
-    }
-    std::vector<Uint32>().swap(readBack_);  // a picture's worth of memory: not kept
-    if (!drawn) {
-      SDL_DestroyTexture(entry.texture);
-      return nullptr;
-    }
     entry.w = w;
     entry.h = h;
     pixelsMadeSinceTrim_ += area;
@@ -1001,7 +1044,12 @@ void StageRenderer::evictIdle() {
   const auto textIdle = static_cast<unsigned long long>(textIdleFrames_);
   const auto pictureIdle = static_cast<unsigned long long>(pictureIdleFrames_);
   freeIdle(texts_, frame_, [&](const Texture&) { return textIdle; });
-  freeIdle(pictures_, frame_, [&](const Texture&) { return pictureIdle; });
+  // An animal's scaled copies wait longer: one standing still for a while walks off again
+  // in the sizes it walked in before (the copies undrawn stay within kUndrawnPictureTargets).
+  freeIdle(pictures_, frame_, [&](const Texture& t) {
+    return static_cast<long long>(t.w) * t.h * kSmallShare <= bounds_.area() ? kSmallIdleFactor * pictureIdle
+                                                                              : pictureIdle;
+  });
   // A shape drawn in one frame only (one whose size changes as it moves) is kept no longer
   // than a text: a long wait for each of its many looks would add up to many megabytes.
   freeIdle(shapes_, frame_,

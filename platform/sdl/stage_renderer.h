@@ -213,6 +213,13 @@ class StageRenderer {
   // picture; nullptr when it is its own size unmirrored, too large, past this frame's budget,
   // or could not be made. Mirrored copies are made only with setScaleEveryPicture(true).
   const Texture* prescaled(const std::string& name, int w, int h, SDL_RendererFlip flip);
+  // The copy of `original` scaled to w x h in `format`, into `entry` (its texture, whether it
+  // is lockable and, with wantCore, its opaque core): stretched straight between two lockable
+  // textures' pixels, or drawn through a render target (mirrored as `flip` says). False when
+  // it could not be made that way.
+  bool stretchedCopy(const Texture& original, Uint32 format, int w, int h, bool wantCore, Texture& entry);
+  bool renderedCopy(const Texture& original, Uint32 format, int w, int h, SDL_RendererFlip flip, bool wantCore,
+                    Texture& entry);
   TTF_Font* font(int pixels);
   const Texture* textTexture(const Text& text);
   int outlinePixelsAt(const Text& text, int px) const;
