@@ -110,8 +110,8 @@ bool sameDrawing(const DrawList& a, const DrawCall& ca, const DrawList& b, const
     return false;
   if (a.wholePixelCopies && b.wholePixelCopies && ca.texture) {
     const auto whole = [](float v) { return static_cast<int>(v); };
-    if (whole(ca.dst.x) != whole(cb.dst.x) || whole(ca.dst.y) != whole(cb.dst.y) || whole(ca.dst.w) != whole(cb.dst.w) ||
-        whole(ca.dst.h) != whole(cb.dst.h))
+    if (whole(ca.dst.x) != whole(cb.dst.x) || whole(ca.dst.y) != whole(cb.dst.y) ||
+        whole(ca.dst.w) != whole(cb.dst.w) || whole(ca.dst.h) != whole(cb.dst.h))
       return false;
   } else if (ca.dst.x != cb.dst.x || ca.dst.y != cb.dst.y || ca.dst.w != cb.dst.w || ca.dst.h != cb.dst.h) {
     return false;
@@ -132,8 +132,7 @@ namespace {
 PixelBox visiblePart(const FrameDiffScratch::Change& change, const std::vector<FrameDiffScratch::Change>& covers) {
   PixelBox b = change.box;
   for (const auto& cover : covers) {
-    if ((change.now >= 0 && cover.now <= change.now) || (change.before >= 0 && cover.before <= change.before))
-      continue;
+    if ((change.now >= 0 && cover.now <= change.now) || (change.before >= 0 && cover.before <= change.before)) continue;
     const PixelBox& c = cover.box;
     if (!c.intersects(b)) continue;
     if (c.contains(b)) return {};

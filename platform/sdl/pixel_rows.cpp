@@ -82,8 +82,7 @@ void blendOver(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int d
   }
 }
 
-void copyOpaque(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h,
-                bool mirrored) {
+void copyOpaque(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h, bool mirrored) {
   if (w <= 0) return;
   for (int y = 0; y < h; ++y) {
     const std::uint32_t* s = src + static_cast<std::ptrdiff_t>(y) * srcPitch;

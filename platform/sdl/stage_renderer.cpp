@@ -382,9 +382,10 @@ bool StageRenderer::ownCopy(const DrawCall& call, const PixelBox& area, bool& qu
     else pixels::copyOpaque(src, texelPitch, dst, dstPitch, b.x1 - b.x0, b.y1 - b.y0, mirrored);
   };
   // A texture's opaque core (a window's card) is copied, only the strips around it blended.
-  const PixelBox core = blend && call.mod.a == 255 && !call.core.empty()
-                            ? PixelBox{x0 + call.core.x0, y0 + call.core.y0, x0 + call.core.x1, y0 + call.core.y1}.clippedTo(box)
-                            : PixelBox{};
+  const PixelBox core =
+      blend && call.mod.a == 255 && !call.core.empty()
+          ? PixelBox{x0 + call.core.x0, y0 + call.core.y0, x0 + call.core.x1, y0 + call.core.y1}.clippedTo(box)
+          : PixelBox{};
   if (core.empty()) {
     part(box, blend);
   } else {
@@ -543,8 +544,7 @@ const StageRenderer::PictureInfo* StageRenderer::pictureInfo(const std::string& 
   return it == pictureInfo_.end() ? nullptr : &it->second;
 }
 
-bool StageRenderer::stretchedCopy(const Texture& original, Uint32 format, int w, int h, bool wantCore,
-                                  Texture& entry) {
+bool StageRenderer::stretchedCopy(const Texture& original, Uint32 format, int w, int h, bool wantCore, Texture& entry) {
   // Both textures' pixels in memory: the original is scaled straight into the copy, as SDL
   // scales into a target (SDL_SoftStretchLinear), with no target texture nor a reading back.
   // A backdrop's copy is then one the window copies itself, and making it holds no second
@@ -1048,7 +1048,7 @@ void StageRenderer::evictIdle() {
   // in the sizes it walked in before (the copies undrawn stay within kUndrawnPictureTargets).
   freeIdle(pictures_, frame_, [&](const Texture& t) {
     return static_cast<long long>(t.w) * t.h * kSmallShare <= bounds_.area() ? kSmallIdleFactor * pictureIdle
-                                                                              : pictureIdle;
+                                                                             : pictureIdle;
   });
   // A shape drawn in one frame only (one whose size changes as it moves) is kept no longer
   // than a text: a long wait for each of its many looks would add up to many megabytes.

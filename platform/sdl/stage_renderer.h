@@ -292,7 +292,7 @@ class StageRenderer {
     void operator()(void* p) const { SDL_free(p); }
   };
   std::unique_ptr<unsigned char, SdlFree> fontBytes_;  // the font file, which font_ reads
-  TTF_Font* font_ = nullptr;                  // the game's font, at fontPixels_ pixels
+  TTF_Font* font_ = nullptr;                           // the game's font, at fontPixels_ pixels
   int fontPixels_ = 0;
   std::unordered_map<std::string, Texture> texts_;   // by content and style
   std::unordered_map<std::string, Texture> shapes_;  // by look
