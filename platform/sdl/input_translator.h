@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/stage.h"
@@ -47,6 +48,8 @@ class InputTranslator {
 
   // True while the game was last told the app is in front (not minimised, hidden or in the background).
   bool active() const { return active_; }
+  // Gamepads open (plugged in and known to SDL as game controllers).
+  std::size_t padCount() const { return pads_.size(); }
   // Settles, then delivers the deactivate notification unless the game is already inactive.
   void deactivate();
 

@@ -265,6 +265,9 @@ void SdlWindowApp::finishStartUp() {
   startUpFinished_ = true;
   // Gamepads are welcome but not needed: without the subsystem the game plays the same. A pad
   // already plugged in is announced by SDL's device-added event, as one plugged in later.
+  // The run loop looks for gamepads itself: SDL would look at every pump of events,
+  // some system calls each frame for a pad that is seldom there.
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   sound_->start();
 }
@@ -346,7 +349,11 @@ int SdlWindowApp::run(Stage& stage, int maxFrames, std::function<void()> afterFr
   const double frameMs = 1000.0 / options_.frameRate;
   double nextFrame = clock_.steadyMs();
   double hiddenStepDue = -1;  // while hidden: when the next step is due
+  unsigned long long loops = 0;
   while (true) {
+    // Gamepads: read every frame while one is open, otherwise looked for twice a second.
+    if (padsStarted_ && (input.padCount() > 0 || loops % kPadLookFrames == 0)) SDL_GameControllerUpdate();
+    ++loops;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       // A lost device or render targets hold nothing of the last frame; a window uncovered

@@ -83,6 +83,7 @@ class SdlWindowApp {
   void drawFrame(Stage& stage);
   void noteFrameCost(double drawMs);
   static constexpr int kReportFrames = 150;  // five seconds at 30 frames a second
+  static constexpr int kPadLookFrames = 15;  // with no gamepad open, one is looked for this often
   // What the first frame need not wait for: the audio device and the gamepads.
   void finishStartUp();
 

@@ -278,6 +278,31 @@ TEST_F(WindowLoopTest, ASwipeArrivesAsASwipeOfTheStage) {
   EXPECT_EQ(direction, -1);
 }
 
+// A gamepad plugged in while the game runs is found, and its buttons arrive as keys: the loop
+// reads the pads itself (SDL's reading at every pump of events is off).
+TEST_F(WindowLoopTest, AGamepadPluggedInLaterIsReadAsKeys) {
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");  // the test's window has no focus
+  SDL_Joystick* pad = nullptr;
+  int frame = 0;
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  window->run(*stage, 40, [&] {
+    ++frame;
+    if (frame == 2) {  // the gamepads start after the first frame
+      const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+      ASSERT_GE(index, 0) << SDL_GetError();
+      pad = SDL_JoystickOpen(index);
+      ASSERT_NE(pad, nullptr) << SDL_GetError();
+    }
+    if (frame == 20) SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_PRESSED);
+    if (frame == 24) SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_RELEASED);
+  });
+  EXPECT_EQ(count("right"), 1);
+  if (pad) {
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(0);
+  }
+}
+
 TEST_F(WindowLoopTest, MinimiseAndRestoreDeliverOneNotificationEach) {
   ASSERT_TRUE(window->ok()) << window->error();
   run(6, {{0, {windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_HIDDEN)}},
