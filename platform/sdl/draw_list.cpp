@@ -27,7 +27,7 @@ bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
 
 DrawCall& DrawList::addCopy(const DisplayObject* object, SDL_Texture* texture, std::uint64_t textureId, SDL_FRect dst,
                             SDL_RendererFlip flip, SDL_Color mod, SDL_BlendMode blend, const PixelBox& target,
-                            const PixelBox& core) {
+                            const PixelBox& core, int textureW, int textureH) {
   DrawCall& c = calls.emplace_back();
   c.object = object;
   c.texture = texture;
@@ -37,8 +37,11 @@ DrawCall& DrawList::addCopy(const DisplayObject* object, SDL_Texture* texture, s
   c.mod = mod;
   c.blend = blend;
   c.box = boxAround(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, target);
-  int w = 0, h = 0;
-  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  int w = textureW, h = textureH;
+  if (w < 0 || h < 0) {
+    w = h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  }
   c.textureW = w;
   c.textureH = h;
   // SDL copies into whole pixels; a copy whose whole-pixel size is the texture's is a plain

@@ -59,10 +59,11 @@ struct DrawList {
     indices.clear();
     clears = true;
   }
-  // Adds a copy of a texture into dst; its box and exactness follow from the texture's size.
+  // Adds a copy of a texture into dst; its box and exactness follow from the texture's size
+  // (textureW x textureH when the caller knows it, else asked of SDL).
   DrawCall& addCopy(const DisplayObject* object, SDL_Texture* texture, std::uint64_t textureId, SDL_FRect dst,
                     SDL_RendererFlip flip, SDL_Color mod, SDL_BlendMode blend, const PixelBox& target,
-                    const PixelBox& core = {});
+                    const PixelBox& core = {}, int textureW = -1, int textureH = -1);
   // Adds a rectangle of whole target pixels filled with one colour, blended.
   DrawCall& addFill(const DisplayObject* object, const PixelBox& rect, SDL_Color color, const PixelBox& target);
   // Adds triangles (vertices in target pixels; indices count from the first of them).

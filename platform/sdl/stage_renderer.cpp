@@ -432,7 +432,8 @@ void StageRenderer::addCopy(const DisplayObject& node, const Texture& texture, d
   // for) is copied at exactly its size: a plain copy, not a stretch by a hair.
   if (std::fabs(dst.w - static_cast<float>(texture.w)) < 1e-3f) dst.w = static_cast<float>(texture.w);
   if (std::fabs(dst.h - static_cast<float>(texture.h)) < 1e-3f) dst.h = static_cast<float>(texture.h);
-  DrawCall& call = list_.addCopy(&node, texture.texture, texture.id, dst, flip, mod, blend, bounds_, texture.core);
+  DrawCall& call = list_.addCopy(&node, texture.texture, texture.id, dst, flip, mod, blend, bounds_, texture.core,
+                                 texture.w, texture.h);
   ownable(call, texture);
   // Mirrored sideways at its own size, a copy the renderer makes itself is pixel for pixel
   // too, the same under any clip.
@@ -962,9 +963,9 @@ void StageRenderer::addShape(const Shape& shape, const Placement& at) {
                         static_cast<float>(std::lround(y0) - kShapeMargin), static_cast<float>(tex->w),
                         static_cast<float>(tex->h)};
     const SDL_Color mod{255, 255, 255, static_cast<Uint8>(std::lround(255 * std::clamp(at.alpha, 0.0, 1.0)))};
-    ownable(
-        list_.addCopy(&shape, tex->texture, tex->id, dst, SDL_FLIP_NONE, mod, SDL_BLENDMODE_BLEND, bounds_, tex->core),
-        *tex);
+    ownable(list_.addCopy(&shape, tex->texture, tex->id, dst, SDL_FLIP_NONE, mod, SDL_BLENDMODE_BLEND, bounds_,
+                          tex->core, tex->w, tex->h),
+            *tex);
     return;
   }
   // Too large or too many new ones this frame: the triangles themselves.
