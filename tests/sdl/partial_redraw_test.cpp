@@ -66,6 +66,15 @@ void writeBackdrop(const TempAssets& assets) {
   SDL_FreeSurface(s);
 }
 
+// The canvas's painter set up as the window's: drawing what changed, every stretched picture
+// scaled ahead.
+StageRenderer& windowPainter(Canvas& canvas) {
+  StageRenderer& painter = canvas.painter();
+  painter.setPartialRedraw(true);
+  painter.setScaleEveryPicture(true);
+  return painter;
+}
+
 struct SceneCase {
   const char* name;
   double scale;
@@ -200,9 +209,7 @@ TEST(PartialRedrawCost, ASmallChangeRedrawsASmallBoxAndNoChangeNothing) {
     VirtualClock clock;
     Stage stage(clock);
     Canvas canvas(assets.dir(), scale);
-    StageRenderer& painter = canvas.painter();
-    painter.setPartialRedraw(true);
-    painter.setScaleEveryPicture(true);
+    StageRenderer& painter = windowPainter(canvas);
     stage.root().add(std::make_unique<Bitmap>("test/backdrop", 640, 960, 0, 0));
     auto& walker = stage.root().add(std::make_unique<Bitmap>("test/halves", 40, 20, 0.5, 1));
     walker.x = 100;
@@ -235,9 +242,7 @@ TEST(PartialRedrawCost, AWalkerBehindAnOpaqueCardRedrawsOnlyWhatShows) {
   VirtualClock clock;
   Stage stage(clock);
   Canvas canvas(assets.dir(), 1);
-  StageRenderer& painter = canvas.painter();
-  painter.setPartialRedraw(true);
-  painter.setScaleEveryPicture(true);  // the walker is copied as it is, the same under a clip
+  StageRenderer& painter = windowPainter(canvas);  // the walker is copied as it is, the same under a clip
   stage.root().add(std::make_unique<Bitmap>("test/backdrop", 640, 960, 0, 0));
   auto& walker = stage.root().add(std::make_unique<Bitmap>("test/halves", 40, 20, 0.5, 1));
   walker.x = 300;
@@ -429,9 +434,7 @@ TEST(RestEviction, APageChangeFreesWhatThePageGoneByDrew) {
   for (const double scale : {1.0, 1.5}) {
     SCOPED_TRACE(scale);
     Canvas canvas(assets.dir(), scale);
-    StageRenderer& painter = canvas.painter();
-    painter.setPartialRedraw(true);
-    painter.setScaleEveryPicture(true);
+    StageRenderer& painter = windowPainter(canvas);
     auto& carousel = stage.root().add(std::make_unique<DisplayObject>("carousel"));
     auto& a = carousel.add(std::make_unique<Bitmap>("test/backdrop", 640, 960, 0, 0));
     auto& b = carousel.add(std::make_unique<Bitmap>("test/halves", 640, 960, 0, 0));
@@ -468,9 +471,7 @@ TEST(RestEviction, AGlidePastPagesHoldsTwoBackdropsAtMost) {
   for (const double scale : {1.0, 1.5}) {
     SCOPED_TRACE(scale);
     Canvas canvas(assets.dir(), scale);
-    StageRenderer& painter = canvas.painter();
-    painter.setPartialRedraw(true);
-    painter.setScaleEveryPicture(true);
+    StageRenderer& painter = windowPainter(canvas);
     auto& carousel = stage.root().add(std::make_unique<DisplayObject>("carousel"));
     const char* pages[] = {"test/backdrop", "test/backdrop2", "test/backdrop3"};
     for (int i = 0; i < 3; ++i) carousel.add(std::make_unique<Bitmap>(pages[i], 640, 960, 0, 0)).x = 640.0 * i;
