@@ -41,6 +41,9 @@ struct DrawCall {
   bool alphaPixels = false;        // and they are ARGB8888 (else RGB888), when lockable
   int textureW = 0, textureH = 0;  // the texture's size, in its pixels
   PixelBox opaque;                 // target pixels it surely covers with opaque ones (what is under them never shows)
+  // Where each row of its texture holds pixels that are not clear, for the renderer's own
+  // blending (first column | end column << 16; 0: none); filled on the first such copy.
+  std::vector<std::uint32_t>* rowSpans = nullptr;
 };
 
 struct DrawList {

@@ -102,4 +102,17 @@ void fillOver(std::uint32_t rgb, std::uint8_t alpha, std::uint32_t* dst, int dst
   }
 }
 
+void measureRows(const std::uint32_t* pixels, int pitch, int w, int h, std::vector<std::uint32_t>& spans) {
+  spans.assign(static_cast<std::size_t>(std::max(h, 0)), 0);
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+    int first = 0;
+    while (first < w && (row[first] >> 24) == 0) ++first;
+    if (first == w) continue;
+    int end = w;
+    while ((row[end - 1] >> 24) == 0) --end;
+    spans[static_cast<std::size_t>(y)] = static_cast<std::uint32_t>(first) | (static_cast<std::uint32_t>(end) << 16);
+  }
+}
+
 }  // namespace zoo::pixels

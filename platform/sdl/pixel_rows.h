@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace zoo::pixels {
 
@@ -20,6 +21,10 @@ void blendOver(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int d
 // Copies w x h pixels as they are, the high byte set to 0xff; `mirrored` as for blendOver.
 void copyOpaque(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h,
                 bool mirrored = false);
+
+// For each of h rows of w pixels (alpha in the high byte): the first column whose pixel is not
+// clear and the column past the last one, as first | end << 16 (0 for a clear row).
+void measureRows(const std::uint32_t* pixels, int pitch, int w, int h, std::vector<std::uint32_t>& spans);
 
 // Blends one colour (0x00RRGGBB) at opacity `alpha` over w x h pixels of `dst`, rounding as
 // blendOver does; at 255 the pixels are set to it. The high byte of dst becomes 0xff.

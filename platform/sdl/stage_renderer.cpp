@@ -371,15 +371,32 @@ bool StageRenderer::ownCopy(const DrawCall& call, const PixelBox& area, bool& qu
   const auto* texels = static_cast<const Uint32*>(pixels);
   const int texelPitch = pitch / 4;
   // The part `b` of the box (target pixels), blended or copied from where it lies in the texture.
+  // Blended, each row only where the texture's row is not clear (around an animal's outline).
+  std::vector<std::uint32_t>* spans = blend ? call.rowSpans : nullptr;
+  if (spans && spans->empty()) pixels::measureRows(texels, texelPitch, w, h, *spans);
   // Mirrored, the target's column x shows the texture's column w - 1 - (x - x0).
   auto part = [&](const PixelBox& b, bool blended) {
     if (b.empty()) return;
-    const int column = mirrored ? w - 1 - (b.x0 - x0) : b.x0 - x0;
-    const Uint32* src = texels + static_cast<std::ptrdiff_t>(b.y0 - y0) * texelPitch + column;
-    Uint32* dst = pixelAt(b.x0, b.y0);
     const int dstPitch = direct_->pitch / 4;
-    if (blended) pixels::blendOver(src, texelPitch, dst, dstPitch, b.x1 - b.x0, b.y1 - b.y0, call.mod.a, mirrored);
-    else pixels::copyOpaque(src, texelPitch, dst, dstPitch, b.x1 - b.x0, b.y1 - b.y0, mirrored);
+    auto rows = [&](int bx0, int by0, int bx1, int by1) {
+      const int column = mirrored ? w - 1 - (bx0 - x0) : bx0 - x0;
+      const Uint32* src = texels + static_cast<std::ptrdiff_t>(by0 - y0) * texelPitch + column;
+      if (blended)
+        pixels::blendOver(src, texelPitch, pixelAt(bx0, by0), dstPitch, bx1 - bx0, by1 - by0, call.mod.a, mirrored);
+      else pixels::copyOpaque(src, texelPitch, pixelAt(bx0, by0), dstPitch, bx1 - bx0, by1 - by0, mirrored);
+    };
+    if (!blended || !spans || spans->size() != static_cast<std::size_t>(h)) {
+      rows(b.x0, b.y0, b.x1, b.y1);
+      return;
+    }
+    for (int y = b.y0; y < b.y1; ++y) {
+      const std::uint32_t span = (*spans)[static_cast<std::size_t>(y - y0)];
+      const int first = static_cast<int>(span & 0xffffu), end = static_cast<int>(span >> 16);
+      // The row's columns that are not clear, where they land on the target.
+      const int from = std::max(b.x0, mirrored ? x0 + w - end : x0 + first);
+      const int to = std::min(b.x1, mirrored ? x0 + w - first : x0 + end);
+      if (from < to) rows(from, y, to, y + 1);
+    }
   };
   // A texture's opaque core (a window's card) is copied, only the strips around it blended.
   const PixelBox core =

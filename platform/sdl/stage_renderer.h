@@ -158,10 +158,11 @@ class StageRenderer {
     int w = 0, h = 0;  // target pixels
     bool hasAlpha = true;
     unsigned long long lastUsed = 0;
-    unsigned long long madeIn = 0;  // the frame it was made in
-    bool usedAsItIs = false;        // a picture drawn at its own size (or stretched) in frame lastUsed
-    PixelBox core;                  // its largest box of opaque pixels, when worth copying apart
-    bool lockable = false;          // a streaming texture: its pixels can be read (setOwnCopies)
+    unsigned long long madeIn = 0;                // the frame it was made in
+    bool usedAsItIs = false;                      // a picture drawn at its own size (or stretched) in frame lastUsed
+    PixelBox core;                                // its largest box of opaque pixels, when worth copying apart
+    bool lockable = false;                        // a streaming texture: its pixels can be read (setOwnCopies)
+    mutable std::vector<std::uint32_t> rowSpans;  // see DrawCall::rowSpans
   };
 
   void gather(const DisplayObject& node, const Placement& parent);
@@ -248,6 +249,7 @@ class StageRenderer {
   static void ownable(DrawCall& call, const Texture& t) {
     call.lockable = t.lockable;
     call.alphaPixels = t.hasAlpha;
+    if (t.lockable && t.hasAlpha) call.rowSpans = &t.rowSpans;
   }
 
   SDL_Renderer* renderer_;

@@ -83,6 +83,21 @@ TEST(PixelRows, MirroredRowsAreTheRowsReversed) {
   }
 }
 
+// Where each row is not clear: blending only there leaves the same pixels.
+TEST(PixelRows, MeasuresWhereEachRowIsNotClear) {
+  const std::uint32_t o = 0xff102030u, c = 0x00ffffffu, h = 0x01000000u;  // opaque, clear, barely there
+  const std::vector<std::uint32_t> picture = {
+      c, c, c, c,  // a clear row
+      c, o, c, c,  // one pixel
+      h, c, c, o,  // from the first column to the last
+      c, c, o, c,  //
+  };
+  std::vector<std::uint32_t> spans;
+  pixels::measureRows(picture.data(), 4, 4, 4, spans);
+  const std::vector<std::uint32_t> want = {0, 1u | 2u << 16, 0u | 4u << 16, 2u | 3u << 16};
+  EXPECT_EQ(spans, want);
+}
+
 // A window's veil: one colour blended over the page as a picture of that colour would be.
 TEST(PixelRows, FillsOneColourLikeAPictureOfIt) {
   std::mt19937 rng(11);
