@@ -657,7 +657,10 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
   if (flip == SDL_FLIP_NONE ? (w == info->w && h == info->h) : !prescaleAll_) return nullptr;
   const long long area = static_cast<long long>(w) * h;
   if (area > 4 * bounds_.area() || (!prescaleAll_ && area * kPrescaleShare < bounds_.area())) return nullptr;
-  std::string key = name;
+  // Built in a string kept from call to call: a frame looks up some hundred keys, each longer
+  // than a string holds without allocating.
+  std::string& key = pictureKey_;
+  key.assign(name);
   key.push_back('\0');
   appendWord(key, static_cast<std::uint32_t>(w));
   appendWord(key, static_cast<std::uint32_t>(h));
@@ -703,7 +706,7 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
         originalsToFree_.push_back(name);
       }
     }
-    it = pictures_.emplace(std::move(key), entry).first;
+    it = pictures_.emplace(key, entry).first;
   }
   it->second.lastUsed = frame_;
   return &it->second;
@@ -857,7 +860,8 @@ SDL_Surface* StageRenderer::rasterise(const Text& text, int& outlinePixels) {
 }
 
 const StageRenderer::Texture* StageRenderer::textTexture(const Text& text) {
-  std::string key = text.text;
+  std::string& key = textKey_;  // kept from call to call, as pictureKey_
+  key.assign(text.text);
   key.push_back('\0');
   for (double v : {text.size, text.w, text.h, text.outlineWidth, scale_}) appendNumber(key, v);
   for (std::uint32_t v : {text.color, text.outline, static_cast<std::uint32_t>(text.align)}) appendWord(key, v);
@@ -870,7 +874,7 @@ const StageRenderer::Texture* StageRenderer::textTexture(const Text& text) {
     Texture entry;
     if (!adopt(surface, entry, SDL_ScaleModeLinear)) return nullptr;
     ++uploads_;
-    it = texts_.emplace(std::move(key), entry).first;
+    it = texts_.emplace(key, entry).first;
   }
   it->second.lastUsed = frame_;
   return &it->second;

@@ -288,6 +288,7 @@ class StageRenderer {
   std::vector<Uint32> readBack_;
 
   std::unordered_map<std::string, Texture> pictures_;  // by name, and scaled copies by name and size
+  std::string pictureKey_, textKey_;                   // the keys being looked up
   std::unordered_map<std::string, PictureInfo> pictureInfo_;
   std::vector<std::string> originalsToFree_;  // originals loaded this frame only to be scaled
   struct SdlFree {
