@@ -370,11 +370,11 @@ bool StageRenderer::ownCopy(const DrawCall& call, const PixelBox& area, bool& qu
   if (SDL_LockTexture(call.texture, nullptr, &pixels, &pitch) != 0) return false;
   const auto* texels = static_cast<const Uint32*>(pixels);
   const int texelPitch = pitch / 4;
-  // The part `b` of the box (target pixels), blended or copied from where it lies in the texture.
   // Blended, each row only where the texture's row is not clear (around an animal's outline).
   std::vector<std::uint32_t>* spans = blend ? call.rowSpans : nullptr;
   if (spans && spans->empty()) pixels::measureRows(texels, texelPitch, w, h, *spans);
-  // Mirrored, the target's column x shows the texture's column w - 1 - (x - x0).
+  // The part `b` of the box (target pixels), blended or copied from where it lies in the
+  // texture; mirrored, the target's column x shows the texture's column w - 1 - (x - x0).
   auto part = [&](const PixelBox& b, bool blended) {
     if (b.empty()) return;
     const int dstPitch = direct_->pitch / 4;
@@ -398,9 +398,10 @@ bool StageRenderer::ownCopy(const DrawCall& call, const PixelBox& area, bool& qu
       if (from < to) rows(from, y, to, y + 1);
     }
   };
-  // A texture's opaque core (a window's card) is copied, only the strips around it blended.
+  // A texture's opaque core (a window's card) is copied, only the strips around it blended
+  // (a mirrored call has none: its core would stand mirrored).
   const PixelBox core =
-      blend && call.mod.a == 255 && !call.core.empty()
+      blend && !mirrored && call.mod.a == 255 && !call.core.empty()
           ? PixelBox{x0 + call.core.x0, y0 + call.core.y0, x0 + call.core.x1, y0 + call.core.y1}.clippedTo(box)
           : PixelBox{};
   if (core.empty()) {
