@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -385,7 +386,7 @@ bool StageRenderer::ownCopy(const DrawCall& call, const PixelBox& area, bool& qu
         pixels::blendOver(src, texelPitch, pixelAt(bx0, by0), dstPitch, bx1 - bx0, by1 - by0, call.mod.a, mirrored);
       else pixels::copyOpaque(src, texelPitch, pixelAt(bx0, by0), dstPitch, bx1 - bx0, by1 - by0, mirrored);
     };
-    if (!blended || !spans || spans->size() != static_cast<std::size_t>(h)) {
+    if (!blended || !spans) {
       rows(b.x0, b.y0, b.x1, b.y1);
       return;
     }
@@ -699,11 +700,10 @@ const StageRenderer::Texture* StageRenderer::prescaled(const std::string& name, 
       // breaths take many sizes) stays for the next size rather than being read from its
       // file again; one in between may make another size of copy this frame (the same emoji
       // drawn at two sizes): it is freed at the frame's end, not decoded again.
-      const long long pixels = static_cast<long long>(original->w) * original->h;
       if (isLarge(*original)) {
         SDL_DestroyTexture(original->texture);
         pictures_.erase(name);
-      } else if (pixels * kSmallShare > bounds_.area()) {
+      } else if (!isSmall(original->w, original->h)) {
         originalsToFree_.push_back(name);
       }
     }
@@ -998,20 +998,10 @@ void StageRenderer::addShape(const Shape& shape, const Placement& at) {
 }
 
 void StageRenderer::freeLargeGoneBy() {
-  bool freed = false;
-  for (auto it = pictures_.begin(); it != pictures_.end();) {
-    const Texture& t = it->second;
-    if (t.texture && isLarge(t) && t.lastUsed + 1 < frame_) {
-      SDL_DestroyTexture(t.texture);
-      it = pictures_.erase(it);
-      freed = true;
-    } else {
-      ++it;
-    }
-  }
-#if defined(__GLIBC__)
-  if (freed) malloc_trim(0);
-#endif
+  // Large blocks are mapped on their own (SdlWindowApp's mmap threshold): freed, they are
+  // back with the system at once, before the new one is made.
+  freeIdle(pictures_, frame_,
+           [&](const Texture& t) { return isLarge(t) ? 1ull : std::numeric_limits<unsigned long long>::max(); });
 }
 
 bool StageRenderer::evictUndrawn() {
@@ -1069,10 +1059,8 @@ void StageRenderer::evictIdle() {
   freeIdle(texts_, frame_, [&](const Texture&) { return textIdle; });
   // An animal's scaled copies wait longer: one standing still for a while walks off again
   // in the sizes it walked in before (the copies undrawn stay within kUndrawnPictureTargets).
-  freeIdle(pictures_, frame_, [&](const Texture& t) {
-    return static_cast<long long>(t.w) * t.h * kSmallShare <= bounds_.area() ? kSmallIdleFactor * pictureIdle
-                                                                             : pictureIdle;
-  });
+  freeIdle(pictures_, frame_,
+           [&](const Texture& t) { return isSmall(t.w, t.h) ? kSmallIdleFactor * pictureIdle : pictureIdle; });
   // A shape drawn in one frame only (one whose size changes as it moves) is kept no longer
   // than a text: a long wait for each of its many looks would add up to many megabytes.
   freeIdle(shapes_, frame_,

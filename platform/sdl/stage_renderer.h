@@ -245,6 +245,7 @@ class StageRenderer {
   bool trimUndrawn();
   bool isLarge(int w, int h) const { return static_cast<long long>(w) * h * 4 >= bounds_.area(); }
   bool isLarge(const Texture& t) const { return isLarge(t.w, t.h); }
+  bool isSmall(int w, int h) const { return static_cast<long long>(w) * h * kSmallShare <= bounds_.area(); }
   // What the renderer may copy itself of a call from this texture (setOwnCopies).
   static void ownable(DrawCall& call, const Texture& t) {
     call.lockable = t.lockable;
